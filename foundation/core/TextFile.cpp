@@ -1,0 +1,53 @@
+#include "TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <fstream>
+#include <iterator>
+
+namespace vandrel {
+
+bool ReadWholeFile(const std::string& path, std::string& data) {
+    data.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0) return false;
+    data.resize(static_cast<std::size_t>(size));
+    in.seekg(0, std::ios::beg);
+    in.read(data.data(), size);
+    return static_cast<bool>(in) || in.eof();
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+    const QString name = QString::fromStdString(path);
+    if (IsReadOnlyFile(path)) {
+        if (error) *error = "The file is read-only: " + path;
+        return false;
+    }
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = "Cannot write " + path + ": " + file.errorString().toStdString();
+        return false;
+    }
+    if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size())) {
+        if (error) *error = "Cannot write " + path + ": " + file.errorString().toStdString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = "Cannot write " + path + ": " + file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vandrel

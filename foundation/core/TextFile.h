@@ -1,0 +1,16 @@
+// Whole-file reads and atomic writes. A file is replaced by writing a
+// temporary file in the same folder and renaming it over the old one, so a
+// crash or a full disk never leaves half a file. A file whose owner may not
+// write it (the read-only attribute of the original platform) is refused and
+// left as it is, also when the program runs with rights that would allow it.
+#pragma once
+
+#include <string>
+
+namespace vandrel {
+
+bool ReadWholeFile(const std::string& path, std::string& data);
+bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+bool IsReadOnlyFile(const std::string& path);
+
+}  // namespace vandrel

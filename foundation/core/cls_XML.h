@@ -1,0 +1,80 @@
+// The open station document of a program: `Data/<code>_TRA.xml`.
+//
+// Load it by code, take and release its lock flag (HEAD/pr_locked), save it
+// with or without a new HEAD/date_update, and write it in its on-disk form
+// (windows-1251, a line break between every two adjacent tags). Every save
+// replaces the file atomically; a failed save leaves the file as it was.
+//
+// Failures come back as the result, with LastError() telling what happened;
+// nothing is thrown. One instance per program, kept to the end.
+#pragma once
+
+#include "Xml.h"
+#include "cls_STAT.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class cls_XML {
+public:
+    cls_XML();
+    ~cls_XML();
+
+    // Loads StationFilePath(s_CODE). On success the program-wide header
+    // record is replaced; on failure Source() is null and the previous record
+    // stays. A code that is not one to six digits, a file that is not
+    // well-formed XML, or one with a document type declaration, fails.
+    bool Load(const std::string& s_CODE);
+    xmlDocPtr Source() const { return m_doc.get(); }
+    const std::string& CodeLoaded() const { return m_code; }
+    const std::string& FilePath() const { return m_path; }
+
+    // In the station manager only: HEAD/version becomes its version. No save.
+    bool CheckVersion();
+
+    // Sets HEAD/pr_locked to "1" or "0" and saves at once, without touching
+    // date_update. False when the document has no HEAD or cannot be written.
+    bool SetLocked(bool b_LOCKED);
+    // Loads the file afresh (unsaved changes are gone) and reads the flag;
+    // blank or absent reads as unlocked. nullopt when the file can no longer
+    // be read or has no HEAD.
+    std::optional<bool> Locked();
+
+    enum class LockResult { Acquired, LockedByOther, Failed };
+    // The editors' opening step: reads the flag and, when it is clear, sets
+    // it, while an advisory lock of the operating system keeps a second
+    // program from doing the same in between.
+    LockResult Lock();
+
+    xmlNodePtr NewChild(xmlNodePtr x_EL, const std::string& s_TAG);
+    void CheckChild(xmlNodePtr x_EL, const std::string& s_TAG);
+    bool SetAttr(xmlNodePtr x_EL, const std::string& att_NAME, const std::string& att_VALUE);
+
+    // Writes the document where it was loaded from; with b_UPDATE_DATE,
+    // HEAD/date_update becomes DateStamp() first.
+    bool Save(bool b_UPDATE_DATE);
+    // Rewrites the file in its on-disk form.
+    bool Convert();
+    void Unload();
+
+    const vandrel::XmlError& LastError() const { return m_error; }
+    std::shared_ptr<cls_STAT> Stat() const { return m_stat; }
+
+private:
+    xmlNodePtr HeadElement() const;
+    bool Fail(int code, const std::string& text, const std::string& description = {});
+    bool WriteBytes(const std::string& bytes);
+
+    vandrel::SharedDoc m_doc;
+    std::string m_code;
+    std::string m_path;
+    std::shared_ptr<cls_STAT> m_stat;
+    vandrel::XmlError m_error;
+};
+
+// The header record of the station loaded last by any cls_XML of the program.
+std::shared_ptr<cls_STAT> CurrentStation();
+// The program's open station document (the document of the last cls_XML
+// that loaded one), or null.
+xmlDocPtr OpenStationDocument();

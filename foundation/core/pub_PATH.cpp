@@ -1,0 +1,140 @@
+#include "pub_PATH.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace pub_PATH {
+namespace {
+
+std::string& BaseOverride() {
+    static std::string value;
+    return value;
+}
+std::string& NameOverride() {
+    static std::string value;
+    return value;
+}
+
+std::string WithSlash(std::string folder) {
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    if (folder.empty() || folder.back() != '/') folder.push_back('/');
+    return folder;
+}
+
+}  // namespace
+
+std::string BasePath() {
+    if (!BaseOverride().empty()) return BaseOverride();
+    static const std::string base = [] {
+        QString dir;
+        if (QCoreApplication::instance()) {
+            dir = QCoreApplication::applicationDirPath();
+        } else {
+            std::error_code ec;
+            auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+            dir = ec ? QDir::currentPath() : QString::fromStdString(exe.parent_path().string());
+        }
+        return WithSlash(dir.toStdString());
+    }();
+    return base;
+}
+
+std::string ExecutableBaseName() {
+    if (!NameOverride().empty()) return NameOverride();
+    static const std::string name = [] {
+        if (QCoreApplication::instance())
+            return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : exe.stem().string();
+    }();
+    return name;
+}
+
+std::string ExecutableSuffix() {
+#ifdef _WIN32
+    return ".exe";
+#else
+    return "";
+#endif
+}
+
+void SetBasePath(const std::string& folder) { BaseOverride() = folder.empty() ? std::string() : WithSlash(folder); }
+void SetExecutableBaseName(const std::string& name) { NameOverride() = name; }
+
+std::string SettingsPath() { return BasePath() + "vandrel.ini"; }
+std::string LangFilePath() { return BasePath() + "Lang/" + ExecutableBaseName() + ".xml"; }
+std::string DataPath() { return BasePath() + "Data/"; }
+std::string DicPath() { return BasePath() + "Dic/"; }
+std::string DotPath() { return BasePath() + "Dot/"; }
+std::string XslPath() { return BasePath() + "Xsl/"; }
+std::string TmpPath() { return BasePath() + "Tmp/"; }
+std::string ArchiverPath() { return BasePath() + "7za" + ExecutableSuffix(); }
+
+std::string StationFileMask() { return "??????_TRA.xml"; }
+std::string StationFilePath(const std::string& code) { return DataPath() + code + "_TRA.xml"; }
+std::string DicFilePath(const std::string& name) { return name.empty() ? std::string() : DicPath() + "dic_" + name; }
+std::string DotFilePath(const std::string& name) { return DotPath() + "dot_" + name + ".xml"; }
+std::string XslFilePath(const std::string& name) {
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    return XslPath() + n + ".xsl";
+}
+
+std::string CodeFromFileName(const std::string& fileName) {
+    if (fileName.size() < 14) return {};
+    std::string code = fileName.substr(fileName.size() - 14, 6);
+    return IsValidStationCode(code) && code.size() == 6 ? code : std::string();
+}
+
+std::string StripTrailingSlash(const std::string& path) {
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return path.substr(0, path.size() - 1);
+    return path;
+}
+
+bool IsValidStationCode(std::string_view code) {
+    return !code.empty() && code.size() <= 6 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string ResolveInstalled(const std::string& base, const std::string& path) {
+    std::string rel = path;
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    QString current = QString::fromStdString(base);
+    if (!current.isEmpty() && !current.endsWith('/')) current += '/';
+    const QStringList parts = QString::fromStdString(rel).split('/', Qt::SkipEmptyParts);
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (QFileInfo::exists(current + part)) {
+            current += part;
+        } else {
+            QString found;
+            const QStringList entries = QDir(current.isEmpty() ? QStringLiteral(".") : current)
+                                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& e : entries) {
+                if (e.compare(part, Qt::CaseInsensitive) == 0) { found = e; break; }
+            }
+            if (found.isEmpty()) {
+                current += parts.mid(i).join('/');
+                return current.toStdString();
+            }
+            current += found;
+        }
+        if (i + 1 < parts.size()) current += '/';
+    }
+    return current.toStdString();
+}
+
+std::string InstalledFile(const std::string& absolutePath) {
+    const std::string base = BasePath();
+    if (absolutePath.compare(0, base.size(), base) != 0) return absolutePath;
+    if (QFileInfo::exists(QString::fromStdString(absolutePath))) return absolutePath;
+    return ResolveInstalled(base, absolutePath.substr(base.size()));
+}
+
+}  // namespace pub_PATH

@@ -1,0 +1,62 @@
+// Paths of the installation folder. Every program finds every file it uses
+// relative to the folder that holds its executable; relative names are written
+// with "/" and installed files are found without regard to letter case, one
+// path component at a time (the same folder is spelled `Editor` and `EDITOR`).
+//
+// All functions are free of side effects except the two setters, which tools
+// and tests use to point the module at another folder or program name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pub_PATH {
+
+// Folder of the running executable, always ending with one "/".
+std::string BasePath();
+// Base name of the running executable ("Stationdesk", "Actwriter", ...).
+std::string ExecutableBaseName();
+// The executable suffix of this platform ("" here, ".exe" on Windows).
+std::string ExecutableSuffix();
+
+void SetBasePath(const std::string& folder);        // adds the trailing "/"
+void SetExecutableBaseName(const std::string& name);
+
+std::string SettingsPath();   // BasePath + "vandrel.ini"
+std::string LangFilePath();   // BasePath + "Lang/" + executable base name + ".xml"
+std::string DataPath();       // each of these ends with "/"
+std::string DicPath();
+std::string DotPath();
+std::string XslPath();
+std::string TmpPath();
+std::string ArchiverPath();   // BasePath + "7za"
+
+std::string StationFileMask();                          // "??????_TRA.xml"
+std::string StationFilePath(const std::string& code);   // DataPath + code + "_TRA.xml"
+std::string DicFilePath(const std::string& name);       // DicPath + "dic_" + name; "" for ""
+std::string DotFilePath(const std::string& name);       // DotPath + "dot_" + name + ".xml"
+std::string XslFilePath(const std::string& name);       // XslPath + name + ".xsl"
+
+// The six characters that end eight characters before the end of the name,
+// or "" when they are not six digits.
+std::string CodeFromFileName(const std::string& fileName);
+
+// The path without its last character when that is "\" or "/".
+std::string StripTrailingSlash(const std::string& path);
+
+// A station code that may reach a file name or an XPath: one to six digits.
+bool IsValidStationCode(std::string_view code);
+
+// Resolves `path` on disk without regard to letter case of its components
+// below `base` (which is taken as it stands). A component that exists as
+// spelled is used as it is; otherwise the first directory entry that equals it
+// ignoring case (Cyrillic included) is used. When a component cannot be found
+// the rest is appended as spelled, so the result names the file that is
+// missing. "\" in `path` counts as a separator.
+std::string ResolveInstalled(const std::string& base, const std::string& path);
+
+// ResolveInstalled on an absolute path made by one of the functions above:
+// the part below BasePath is resolved, the rest is left as it is.
+std::string InstalledFile(const std::string& absolutePath);
+
+}  // namespace pub_PATH

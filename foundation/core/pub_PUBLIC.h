@@ -1,0 +1,14 @@
+// The version of the running program.
+#pragma once
+
+#include <string>
+
+namespace pub_PUBLIC {
+
+int VersionMajor();
+int VersionMinor();
+int VersionRevision();
+// "5.3.12": major, minor and revision as plain decimals joined by ".".
+std::string VersionString();
+
+}  // namespace pub_PUBLIC

@@ -1,0 +1,131 @@
+#include "pub_SHELL.h"
+
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <memory>
+
+namespace pub_SHELL {
+namespace {
+
+QStringList ToQt(const std::vector<std::string>& v) {
+    QStringList out;
+    for (const auto& s : v) out << QString::fromStdString(s);
+    return out;
+}
+
+std::string Quoted(const std::string& s) { return QuoteChar() + s + QuoteChar(); }
+
+}  // namespace
+
+std::string QuoteChar() { return "\""; }
+
+std::string CommandLine::Text() const {
+    auto piece = [](const std::string& s) {
+        return s.empty() || s.find_first_of(" \t'") != std::string::npos ? Quoted(s) : s;
+    };
+    std::string text = piece(program);
+    for (const auto& a : arguments) text += " " + piece(a);
+    return text;
+}
+
+CommandLine CommandLine::Parse(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::string current;
+    bool inQuote = false, any = false;
+    for (char c : text) {
+        if (c == '"') { inQuote = !inQuote; any = true; continue; }
+        if ((c == ' ' || c == '\t') && !inQuote) {
+            if (any) pieces.push_back(current);
+            current.clear();
+            any = false;
+            continue;
+        }
+        current.push_back(c);
+        any = true;
+    }
+    if (any) pieces.push_back(current);
+    CommandLine cmd;
+    if (!pieces.empty()) {
+        cmd.program = pieces.front();
+        cmd.arguments.assign(pieces.begin() + 1, pieces.end());
+    }
+    return cmd;
+}
+
+bool StartProgram(const std::string& name, const std::string& arguments, WindowState state) {
+    const std::string path = pub_PATH::BasePath() + name + pub_PATH::ExecutableSuffix();
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        pub_LANG::ShowMessage(2, path, "", true);
+        return false;
+    }
+    QProcess process;
+    process.setProgram(QString::fromStdString(path));
+    process.setArguments(ToQt(CommandLine::Parse("x " + arguments).arguments));
+    process.setWorkingDirectory(QString::fromStdString(pub_PATH::BasePath()));
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(kWindowStateVariable, state == WindowState::Maximized ? "maximized" : "normal");
+    process.setProcessEnvironment(env);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+int RunAndWait(const CommandLine& command, bool hidden) {
+    QProcess process;
+    process.setProgram(QString::fromStdString(command.program));
+    process.setArguments(ToQt(command.arguments));
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (hidden) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    process.start();
+    if (!process.waitForStarted(-1)) return -1;
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit) return -1;
+    return process.exitCode();
+}
+
+int RunAndWait(const std::string& commandLine, bool hidden) { return RunAndWait(CommandLine::Parse(commandLine), hidden); }
+
+CommandLine ExtractCommand(const std::string& archive, const std::string& folder, const std::string& command) {
+    return {pub_PATH::ArchiverPath(), {command, archive, "-aoa", "-o" + pub_PATH::StripTrailingSlash(folder)}};
+}
+
+CommandLine PackCommand(const std::string& file, const std::string& archive) {
+    return {pub_PATH::ArchiverPath(), {"u", "-t7z", archive, file}};
+}
+
+int ExtractArchive(const std::string& archive, const std::string& folder, const std::string& command, bool hidden) {
+    return RunAndWait(ExtractCommand(archive, folder, command), hidden);
+}
+
+int PackArchive(const std::string& file, const std::string& archive) { return RunAndWait(PackCommand(file, archive)); }
+
+InstanceGuard::InstanceGuard(const std::string& program)
+    : m_lock(std::make_unique<QLockFile>(QString::fromStdString(LockFilePath(program)))) {
+    // Only a lock whose owner has ended is stale; a long run is no reason.
+    m_lock->setStaleLockTime(0);
+}
+
+InstanceGuard::~InstanceGuard() = default;
+
+bool InstanceGuard::TryAcquire() { return m_lock->tryLock(0); }
+
+std::string InstanceGuard::LockFilePath(const std::string& program) {
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(pub_PATH::BasePath()),
+                                                     QCryptographicHash::Sha256).toHex().left(16);
+    return (QDir::tempPath() + "/vandrel-" + QString::fromLatin1(hash) + "-" + QString::fromStdString(program) + ".lock")
+        .toStdString();
+}
+
+}  // namespace pub_SHELL

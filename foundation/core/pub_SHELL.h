@@ -1,0 +1,75 @@
+// Child processes and 7z archives.
+//
+// A command line is kept as a program and its arguments, never handed to a
+// shell: a path from the settings or from a server cannot change what is run.
+// `Text()` gives the command line as a person reads it, with the quotes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLockFile;
+
+namespace pub_SHELL {
+
+struct CommandLine {
+    std::string program;
+    std::vector<std::string> arguments;
+
+    // program and arguments joined by blanks; those holding a blank, an
+    // apostrophe or nothing at all are enclosed in double quotes.
+    std::string Text() const;
+    // Splits a command line written with double quotes around pieces that
+    // hold blanks (as `"C:/S/7za" e "a b.7z" -aoa -o"C:/S/Data"`).
+    static CommandLine Parse(const std::string& text);
+};
+
+enum class WindowState { Normal, Maximized };
+
+// Name of the environment variable through which a started program learns
+// how its first window is to be shown ("maximized" or "normal").
+inline constexpr const char* kWindowStateVariable = "VANDREL_WINDOW_STATE";
+
+// Starts BasePath + name (+ the platform's suffix) with `arguments` split at
+// blanks, in the installation folder, without waiting. A missing program is
+// reported with public message 2 naming its path; the result is then false,
+// as it is when the program could not be started.
+bool StartProgram(const std::string& name, const std::string& arguments,
+                  WindowState state = WindowState::Normal);
+
+// Runs the child to its end, without a time limit, and returns its exit code
+// (-1 when it could not be started or crashed). Its standard input is empty;
+// its output is discarded when `hidden`, else it goes to ours.
+int RunAndWait(const CommandLine& command, bool hidden = true);
+int RunAndWait(const std::string& commandLine, bool hidden = true);
+
+// The archiver's command lines: `command` is "e" (every file into the folder,
+// stored paths ignored) or "x" (with the stored paths).
+CommandLine ExtractCommand(const std::string& archive, const std::string& folder, const std::string& command);
+CommandLine PackCommand(const std::string& file, const std::string& archive);
+int ExtractArchive(const std::string& archive, const std::string& folder, const std::string& command,
+                   bool hidden = true);
+int PackArchive(const std::string& file, const std::string& archive);
+
+std::string QuoteChar();
+
+// One running instance per installation: held from TryAcquire() until the
+// guard is destroyed or the process ends, crashed or not. Works across
+// processes through a lock file of the system's temporary folder whose name
+// derives from the installation folder and `program`.
+class InstanceGuard {
+public:
+    explicit InstanceGuard(const std::string& program);
+    ~InstanceGuard();
+    InstanceGuard(const InstanceGuard&) = delete;
+    InstanceGuard& operator=(const InstanceGuard&) = delete;
+
+    bool TryAcquire();
+    static std::string LockFilePath(const std::string& program);
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+}  // namespace pub_SHELL

@@ -1,0 +1,88 @@
+#include "TestSupport.h"
+#include "pub_PATH.h"
+#include "pub_SHELL.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <filesystem>
+
+namespace {
+
+void LinkArchiver(const vtest::ScratchInstall& install) {
+    std::filesystem::create_symlink("/usr/bin/7za", install.Path("7za"));
+}
+
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 100 && !QFileInfo::exists(QString::fromStdString(path)); ++i) QThread::msleep(50);
+    return QFileInfo::exists(QString::fromStdString(path));
+}
+
+}  // namespace
+
+TEST(Shell, ArchiverCommandLinesQuoteEveryPath) {
+    vtest::ScratchInstall install;
+    const std::string b = install.Base();
+    EXPECT_EQ(pub_SHELL::ExtractCommand(b + "Tmp/Import 2009-03-15 14'07'05.7z", b + "Data/", "e").Text(),
+              "\"" + b + "7za\" e \"" + b + "Tmp/Import 2009-03-15 14'07'05.7z\" -aoa \"-o" + b + "Data\"");
+    EXPECT_EQ(pub_SHELL::PackCommand(b + "Data/123456_TRA.xml", b + "Tmp/Export 1.7z").Text(),
+              "\"" + b + "7za\" u -t7z \"" + b + "Tmp/Export 1.7z\" \"" + b + "Data/123456_TRA.xml\"");
+    const auto parsed = pub_SHELL::CommandLine::Parse("\"C:/S/7za\" e \"a b.7z\" -aoa -o\"C:/S/Da ta\"");
+    EXPECT_EQ(parsed.program, "C:/S/7za");
+    EXPECT_EQ(parsed.arguments, (std::vector<std::string>{"e", "a b.7z", "-aoa", "-oC:/S/Da ta"}));
+}
+
+TEST(Shell, PackAndExtractWithTheRealArchiver) {
+    vtest::ScratchInstall install;
+    LinkArchiver(install);
+    install.WriteCp1251("Data/123456_TRA.xml", vtest::StationXml("123456"));
+    const std::string archive = install.Path("Tmp/Export " + std::string("2009-03-15 14'07'05") + ".7z");
+    EXPECT_EQ(pub_SHELL::PackArchive(install.Path("Data/123456_TRA.xml"), archive), 0);
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(archive)));
+
+    install.Write("Tmp/out/123456_TRA.xml", "old");
+    EXPECT_EQ(pub_SHELL::ExtractArchive(archive, install.Path("Tmp/out/"), "e"), 0);
+    EXPECT_EQ(vtest::ReadFile(install.Path("Tmp/out/123456_TRA.xml")), vtest::ReadFile(install.Path("Data/123456_TRA.xml")));
+
+    // A damaged archive fails with the archiver's exit code and nothing else.
+    install.Write("Tmp/broken.7z", "7z but not really");
+    EXPECT_NE(pub_SHELL::ExtractArchive(install.Path("Tmp/broken.7z"), install.Path("Tmp/out2"), "x"), 0);
+    EXPECT_EQ(pub_SHELL::RunAndWait("\"" + install.Path("no such program") + "\""), -1);
+}
+
+TEST(Shell, StartProgramRunsTheInstalledProgramOrSaysItIsMissing) {
+    vtest::ScratchInstall install;
+    install.Write("Actwriter", "#!/bin/sh\necho \"$PWD|$#|$1|$VANDREL_WINDOW_STATE\" > \"$PWD/Tmp/started\"\n");
+    std::filesystem::permissions(install.Path("Actwriter"), std::filesystem::perms::owner_all);
+    vtest::MessageRecorder recorder;
+    install.WriteCp1251("Lang/Stationdesk.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY><PUBLIC><MESSAGEs><MSG NUM=\"2\" BTN=\"16\">"
+                        "<TITLE>Stationdesk</TITLE><TEXT>Не знайдено %1</TEXT></MSG></MESSAGEs></PUBLIC></BODY>");
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
+
+    ASSERT_TRUE(pub_SHELL::StartProgram("Actwriter", "123456"));
+    ASSERT_TRUE(WaitForFile(install.Path("Tmp/started")));
+    EXPECT_EQ(vtest::ReadFile(install.Path("Tmp/started")),
+              pub_PATH::StripTrailingSlash(install.Base()) + "|1|123456|normal\n");
+    std::filesystem::remove(install.Path("Tmp/started"));
+
+    ASSERT_TRUE(pub_SHELL::StartProgram("Actwriter", ""));  // nothing after the path
+    ASSERT_TRUE(WaitForFile(install.Path("Tmp/started")));
+    EXPECT_EQ(vtest::ReadFile(install.Path("Tmp/started")), pub_PATH::StripTrailingSlash(install.Base()) + "|0||normal\n");
+
+    EXPECT_FALSE(pub_SHELL::StartProgram("Shuntmap", "123456"));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "Не знайдено " + install.Base() + "Shuntmap");
+}
+
+TEST(Shell, OneInstancePerInstallation) {
+    vtest::ScratchInstall install;
+    pub_SHELL::InstanceGuard first("Stelvar");
+    ASSERT_TRUE(first.TryAcquire());
+    pub_SHELL::InstanceGuard second("Stelvar");
+    EXPECT_FALSE(second.TryAcquire());
+    pub_SHELL::InstanceGuard other("Stationdesk");
+    EXPECT_TRUE(other.TryAcquire());
+}

@@ -1,0 +1,198 @@
+#include "TestSupport.h"
+#include "cls_XML.h"
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+#include "pub_PUBLIC.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+class StationDocument : public ::testing::Test {
+protected:
+    void SetUp() override {
+        install.CopyInstalled("Dic/dic_STATION_TYPE.xml");
+        install.CopyInstalled("Xsl/STATION_ROAD_ROD.xsl");
+        pub_LANG::SetCode("UKR");
+    }
+    std::string Put(const std::string& code, const std::string& xml) {
+        install.WriteCp1251("Data/" + code + "_TRA.xml", xml);
+        return vtest::ReadFile(install.Path("Data/" + code + "_TRA.xml"));
+    }
+    std::string OnDisk(const std::string& code) { return vtest::ReadFile(install.Path("Data/" + code + "_TRA.xml")); }
+
+    vtest::ScratchInstall install{"Actwriter"};
+};
+
+}  // namespace
+
+TEST_F(StationDocument, HeaderRecordOfTheLoadedStation) {
+    Put("005432", vtest::StationXml("5432"));
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("005432"));
+    auto stat = CurrentStation();
+    ASSERT_EQ(stat, doc.Stat());
+    EXPECT_EQ(stat->Code(), "005432");
+    EXPECT_EQ(stat->ID(), "S005432");
+    EXPECT_EQ(stat->Name(), "Вербівка");
+    EXPECT_EQ(stat->TypeName(false), "Станція");
+    EXPECT_EQ(stat->NameFull(), "Станція Вербівка");
+    EXPECT_EQ(stat->RoadName(), "Південно-Західної залізниці");
+    EXPECT_EQ(stat->CodeType(), 1);
+    EXPECT_EQ(stat->CodeClass(), 3);
+    EXPECT_EQ(stat->CodeChar(), 2);
+    pub_LANG::SetCode("RUS");
+    EXPECT_EQ(stat->Name(), "Вербовка");
+    EXPECT_EQ(stat->RoadName(), "Юго-Западной железной дороги");
+}
+
+TEST_F(StationDocument, HeaderValuesThatAreMissingOrOutOfRange) {
+    Put("000077", "<D><HEAD/><STATION CODE=\"77\" TYPE_CODE_REF=\"200\" CLASS_CODE_REF=\"256\"/></D>");
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("000077"));
+    auto stat = doc.Stat();
+    EXPECT_EQ(stat->TypeName(true), "");  // no such item in the dictionary
+    EXPECT_EQ(stat->NameFull(), " ");     // so the full name starts with a blank
+    EXPECT_EQ(stat->CodeClass(), std::nullopt);
+    EXPECT_EQ(stat->CodeChar(), std::nullopt);
+    EXPECT_EQ(stat->RoadName(), "");
+    pub_LANG::SetCode("");
+    EXPECT_EQ(stat->Name(), "");
+
+    // A failed load keeps the previous record, which still reads.
+    Put("000078", "<D><HEAD/><STATION CODE=");
+    EXPECT_FALSE(doc.Load("000078"));
+    EXPECT_EQ(doc.Source(), nullptr);
+    EXPECT_EQ(CurrentStation()->Code(), "000077");
+}
+
+TEST_F(StationDocument, LockProtocolOfAnEditor) {
+    Put("012345", vtest::StationXml("12345"));
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("012345"));
+    ASSERT_EQ(doc.Lock(), cls_XML::LockResult::Acquired);
+    std::string disk = vtest::FromCp1251(OnDisk("012345"));
+    EXPECT_NE(disk.find("pr_locked=\"1\""), std::string::npos);
+    EXPECT_NE(disk.find("date_update=\"01.02.2024 10:15\""), std::string::npos);  // locking is no change
+
+    // A second editor is refused and leaves the file byte for byte.
+    const std::string lockedBytes = OnDisk("012345");
+    cls_XML second;
+    ASSERT_TRUE(second.Load("012345"));
+    EXPECT_EQ(second.Lock(), cls_XML::LockResult::LockedByOther);
+    EXPECT_EQ(OnDisk("012345"), lockedBytes);
+
+    // A committed change is saved with a new date.
+    xmlNodePtr station = doc.Stat()->Source();
+    doc.SetAttr(doc.NewChild(station, "PARKI"), "NOTE", "нове");
+    ASSERT_TRUE(doc.Save(true));
+    disk = vtest::FromCp1251(OnDisk("012345"));
+    EXPECT_EQ(disk.find("01.02.2024 10:15"), std::string::npos);
+    EXPECT_TRUE(std::regex_search(disk, std::regex(R"(date_update="\d\d\.\d\d\.\d{4} \d\d:\d\d")")));
+    EXPECT_NE(disk.find("NOTE=\"нове\""), std::string::npos);
+
+    // Reading the flag loads afresh: what was not saved is gone.
+    doc.NewChild(doc.Stat()->Source(), "UNSAVED");
+    EXPECT_EQ(doc.Locked(), true);
+    EXPECT_EQ(vandrel::SelectFirst(doc.Source(), "//UNSAVED"), nullptr);
+
+    // Closing: unlock, then the on-disk form.
+    ASSERT_TRUE(doc.SetLocked(false));
+    ASSERT_TRUE(doc.Convert());
+    const std::string closed = OnDisk("012345");
+    EXPECT_EQ(closed.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<DOC>\r\n<HEAD ", 0), 0u) << closed;
+    EXPECT_EQ(closed.find("><"), std::string::npos);
+    EXPECT_NE(vtest::FromCp1251(closed).find("pr_locked=\"0\""), std::string::npos);
+    EXPECT_NE(closed.find("NOTE=\"\xED\xEE\xE2\xE5\""), std::string::npos);  // "нове" in windows-1251
+    doc.Unload();
+}
+
+TEST_F(StationDocument, LockFlagValues) {
+    const struct {
+        const char* attrs;
+        bool locked;
+    } cases[] = {{"pr_locked=\"1\"", true}, {"pr_locked=\" 1 \"", true}, {"pr_locked=\"0\"", false},
+                 {"pr_locked=\" 0 \"", false}, {"pr_locked=\"\"", false}, {"", false}};
+    for (const auto& c : cases) {
+        Put("000001", vtest::StationXml("1", c.attrs));
+        cls_XML doc;
+        ASSERT_TRUE(doc.Load("000001"));
+        EXPECT_EQ(doc.Locked(), c.locked) << c.attrs;
+    }
+}
+
+TEST_F(StationDocument, ConvertBreaksTheTextWhereverTagsMeet) {
+    install.Write("Data/000002_TRA.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<DOC><HEAD pr_locked=\"0\"/>"
+                  "<!--a><b--><STATION CODE=\"2\"><![CDATA[x><y]]><T>текст</T></STATION></DOC>");
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("000002"));
+    ASSERT_TRUE(doc.Convert());
+    EXPECT_EQ(vtest::FromCp1251(OnDisk("000002")),
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<DOC>\r\n<HEAD pr_locked=\"0\"/>\r\n<!--a>\r\n<b-->\r\n"
+              "<STATION CODE=\"2\">\r\n<![CDATA[x>\r\n<y]]>\r\n<T>текст</T>\r\n</STATION>\r\n</DOC>");
+    // The document in memory is the one on disk, and a repeated save is stable.
+    ASSERT_TRUE(doc.Convert());
+    const std::string once = OnDisk("000002");
+    ASSERT_TRUE(doc.Convert());
+    EXPECT_EQ(OnDisk("000002"), once);
+}
+
+TEST_F(StationDocument, BadFilesFailClearlyAndStayAsTheyWere) {
+    const struct {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"not XML", "Це не XML, а звичайний текст"},
+        {"cut in half", vtest::StationXml("3").substr(0, 120)},
+        {"empty", ""},
+        {"external entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE DOC [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
+                            "<DOC><HEAD pr_locked=\"0\"/><STATION CODE=\"3\">&x;</STATION></DOC>"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = Put("000003", c.xml);
+        cls_XML doc;
+        EXPECT_FALSE(doc.Load("000003")) << c.name;
+        EXPECT_FALSE(doc.LastError().Empty()) << c.name;
+        EXPECT_FALSE(doc.LastError().ToString().empty());
+        EXPECT_EQ(doc.Lock(), cls_XML::LockResult::Failed) << c.name;
+        EXPECT_FALSE(doc.Save(true)) << c.name;
+        EXPECT_TRUE(doc.Convert()) << c.name;  // nothing loaded: nothing to do
+        EXPECT_EQ(OnDisk("000003"), bytes) << c.name;
+    }
+    cls_XML doc;
+    EXPECT_FALSE(doc.Load("../../etc/passwd"));
+    EXPECT_FALSE(doc.Load("1234567"));
+}
+
+TEST_F(StationDocument, NoHeadAndReadOnlyFilesAreNotChanged) {
+    const std::string noHead = Put("000004", "<DOC><STATION CODE=\"4\"/></DOC>");
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("000004"));
+    EXPECT_FALSE(doc.SetLocked(true));
+    EXPECT_NE(doc.LastError().text.find("HEAD"), std::string::npos);
+    EXPECT_EQ(doc.Locked(), std::nullopt);
+    EXPECT_EQ(doc.Lock(), cls_XML::LockResult::Failed);
+    EXPECT_FALSE(doc.Save(true));
+    EXPECT_EQ(OnDisk("000004"), noHead);
+
+    const std::string readOnly = Put("000005", vtest::StationXml("5"));
+    vtest::MakeReadOnly(install.Path("Data/000005_TRA.xml"));
+    ASSERT_TRUE(doc.Load("000005"));
+    EXPECT_EQ(doc.Lock(), cls_XML::LockResult::Failed);
+    EXPECT_NE(doc.LastError().text.find("read-only"), std::string::npos);
+    EXPECT_FALSE(doc.Convert());
+    EXPECT_EQ(OnDisk("000005"), readOnly);
+}
+
+TEST_F(StationDocument, TheManagerWritesItsVersionOnly) {
+    Put("000006", vtest::StationXml("6"));
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("000006"));
+    ASSERT_TRUE(doc.CheckVersion());
+    EXPECT_EQ(vandrel::Attr(vandrel::SelectFirst(doc.Source(), "//HEAD"), "version"), "0.9.1");  // Actwriter: unchanged
+    pub_PATH::SetExecutableBaseName("stationdesk");
+    ASSERT_TRUE(doc.CheckVersion());
+    EXPECT_EQ(vandrel::Attr(vandrel::SelectFirst(doc.Source(), "//HEAD"), "version"), pub_PUBLIC::VersionString());
+}

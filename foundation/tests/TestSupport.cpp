@@ -1,0 +1,88 @@
+#include "TestSupport.h"
+
+#include "Cp1251.h"
+#include "pub_PATH.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vtest {
+
+std::string SourceDir() { return VANDREL_SOURCE_DIR; }
+std::string InstallationDir() { return SourceDir() + "/installation"; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void WriteCp1251(const std::string& path, const std::string& utf8) { WriteFile(path, vandrel::Utf8ToCp1251(utf8)); }
+std::string FromCp1251(const std::string& bytes) { return vandrel::Cp1251ToUtf8(bytes); }
+
+void MakeReadOnly(const std::string& path, bool readOnly) {
+    using std::filesystem::perms;
+    std::filesystem::permissions(path, readOnly ? perms::owner_read | perms::group_read | perms::others_read
+                                                : perms::owner_read | perms::owner_write | perms::group_read);
+}
+
+ScratchInstall::ScratchInstall(const std::string& program) : m_dir(QDir::tempPath() + "/vandrel test XXXXXX") {
+    m_base = QFileInfo(m_dir.path()).canonicalFilePath().toStdString() + "/base with blanks/";
+    std::filesystem::create_directories(m_base + "Data");
+    std::filesystem::create_directories(m_base + "Tmp");
+    pub_PATH::SetBasePath(m_base);
+    pub_PATH::SetExecutableBaseName(program);
+}
+
+ScratchInstall::~ScratchInstall() {
+    pub_PATH::SetBasePath({});
+    pub_PATH::SetExecutableBaseName({});
+    // Read-only files must not stop the clean-up.
+    std::error_code ec;
+    for (auto& e : std::filesystem::recursive_directory_iterator(m_dir.path().toStdString(), ec))
+        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+}
+
+void ScratchInstall::CopyInstalled(const std::string& relative) const {
+    const auto from = std::filesystem::path(InstallationDir()) / relative;
+    const auto to = std::filesystem::path(m_base) / relative;
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+void ScratchInstall::Write(const std::string& relative, const std::string& bytes) const { WriteFile(m_base + relative, bytes); }
+void ScratchInstall::WriteCp1251(const std::string& relative, const std::string& utf8) const {
+    vtest::WriteCp1251(m_base + relative, utf8);
+}
+
+MessageRecorder::MessageRecorder(int a) : answer(a) {
+    pub_LANG::SetPresenter([this](const pub_LANG::Message& m) {
+        messages.push_back(m);
+        return answer;
+    });
+}
+
+MessageRecorder::~MessageRecorder() { pub_LANG::SetPresenter(nullptr); }
+
+std::string StationXml(const std::string& code, const std::string& extraHeadAttrs, const std::string& stationBody) {
+    return "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<DOC>\r\n<HEAD " + extraHeadAttrs +
+           " date_update=\"01.02.2024 10:15\" version=\"0.9.1\"/>\r\n<STATION CODE=\"" + code +
+           "\" NAME_FULL_UKR=\"Вербівка\" NAME_FULL_RUS=\"Вербовка\" TYPE_CODE_REF=\"1\" CLASS_CODE_REF=\"3\" "
+           "CHAR_CODE_REF=\"2\" ROAD_CODE_REF=\"32\">" + stationBody + "</STATION>\r\n</DOC>";
+}
+
+}  // namespace vtest

@@ -1,0 +1,55 @@
+// Helpers of the tests: scratch installation folders, files in windows-1251,
+// and a recorder of the messages a program shows.
+#pragma once
+
+#include "pub_LANG.h"
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace vtest {
+
+std::string SourceDir();        // the repository
+std::string InstallationDir();  // installation/ of the repository
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+// Writes UTF-8 text converted to windows-1251.
+void WriteCp1251(const std::string& path, const std::string& utf8);
+std::string FromCp1251(const std::string& bytes);
+void MakeReadOnly(const std::string& path, bool readOnly = true);
+
+// A fresh installation folder whose path holds blanks, made the base folder
+// of this process for the lifetime of the object (program name `program`).
+class ScratchInstall {
+public:
+    explicit ScratchInstall(const std::string& program = "Stationdesk");
+    ~ScratchInstall();
+    const std::string& Base() const { return m_base; }  // ends with "/"
+    std::string Path(const std::string& relative) const { return m_base + relative; }
+    // Copies a file or folder of installation/ into the same place here.
+    void CopyInstalled(const std::string& relative) const;
+    void Write(const std::string& relative, const std::string& bytes) const;
+    void WriteCp1251(const std::string& relative, const std::string& utf8) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_base;
+};
+
+// Answers messages instead of a message box and keeps what they said.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(int answer = pub_LANG::kOk);
+    ~MessageRecorder();
+    std::vector<pub_LANG::Message> messages;
+    int answer;
+};
+
+// A small station document in its on-disk form, with HEAD and STATION.
+std::string StationXml(const std::string& code, const std::string& extraHeadAttrs = "pr_locked=\"0\"",
+                       const std::string& stationBody = "");
+
+}  // namespace vtest

@@ -1,0 +1,50 @@
+// Stelvar: applies a program update that the station manager downloaded and
+// left pending, empties the temporary folder, starts the station manager and
+// ends. It has no window and shows no message in any case.
+#include "pub_INI.h"
+#include "pub_PATH.h"
+#include "pub_SHELL.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+
+void EmptyFolder(const std::string& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        // Files only: a folder stays, and a file that cannot go is passed over.
+        if (it->is_symlink(ignored) || it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+
+    pub_SHELL::InstanceGuard instance("Stelvar");
+    if (!instance.TryAcquire()) return 0;
+
+    const std::string tmp = pub_PATH::TmpPath();
+    QDir().mkpath(QString::fromStdString(tmp));
+
+    const std::string update = pub_INI::GetIni("Stationdesk", "UpdateFile");
+    if (!update.empty()) {
+        // The archiver's own output stays visible, as a console would show it.
+        pub_SHELL::ExtractArchive(update, pub_PATH::BasePath(), "x", /*hidden=*/false);
+        // Cleared whatever the archiver said, so that an update runs once.
+        pub_INI::SetIni("Stationdesk", "UpdateFile", "");
+    }
+
+    EmptyFolder(tmp);
+
+    const std::string manager = pub_PATH::BasePath() + "Stationdesk" + pub_PATH::ExecutableSuffix();
+    if (QFileInfo::exists(QString::fromStdString(manager)))
+        pub_SHELL::StartProgram("Stationdesk", "", pub_SHELL::WindowState::Maximized);
+    return 0;
+}

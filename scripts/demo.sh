@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Sets up, builds, lays out a demo installation in build/demo (the programs,
+# the archiver, the installed data and the sample stations) and starts Stelvar
+# there. Without a display it runs under Xvfb and saves a screenshot of the
+# screen to build/demo-screenshot.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+rm -rf build/demo
+cmake --install build --prefix build/demo
+demo="$(pwd)/build/demo"
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$demo/Stelvar"
+fi
+
+shot="$(pwd)/build/demo-screenshot.png"
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+  "$1/Stelvar"
+  sleep 6
+  import -window root "$2"
+  pkill -f "$1/" || true
+' _ "$demo" "$shot"
+echo "Demo installation: $demo"
+echo "Screenshot: $shot"

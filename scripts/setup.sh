@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, everything the workstation needs to build,
+# run and be tested. Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ninja-build
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  libxml2-dev libxslt1-dev xsltproc libxml2-utils
+  libpcre2-dev libcurl4-openssl-dev libsodium-dev
+  qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
+  libpoppler-cpp-dev poppler-utils
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  p7zip-full
+  libreoffice-writer-nogui
+  xvfb xauth x11-utils x11-apps imagemagick
+  fonts-dejavu-core fonts-liberation
+  locales
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The programs run in a Ukrainian/Russian setting; a UTF-8 locale must exist
+# so that Qt reads and writes file names with Cyrillic letters correctly.
+if ! locale -a 2>/dev/null | grep -qi '^C.utf8$'; then
+  echo "warning: no C.UTF-8 locale" >&2
+fi
