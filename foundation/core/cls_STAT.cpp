@@ -1,5 +1,6 @@
 #include "cls_STAT.h"
 
+#include "Text.h"
 #include "pub_LANG.h"
 #include "pub_XML.h"
 
@@ -16,27 +17,9 @@ void cls_STAT::SetSource(vandrel::SharedDoc document, xmlNodePtr station) {
 
 std::optional<std::string> cls_STAT::Attribute(const std::string& name) const { return vandrel::Attr(m_source, name); }
 
-namespace {
-
-std::optional<double> Number(const std::optional<std::string>& raw) {
-    if (!raw) return std::nullopt;
-    std::string s = *raw;
-    for (char& c : s)
-        if (c == ',') c = '.';
-    const auto b = s.find_first_not_of(' ');
-    const auto e = s.find_last_not_of(' ');
-    if (b == std::string::npos) return std::nullopt;
-    s = s.substr(b, e - b + 1);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-}  // namespace
-
 std::optional<int> cls_STAT::Byte(const char* name) const {
-    const auto v = Number(Attribute(name));
+    const auto raw = Attribute(name);
+    const auto v = raw ? vandrel::ParseNumber(*raw) : std::nullopt;
     if (!v) return std::nullopt;
     const double r = std::nearbyint(*v);  // halves to even, as the byte conversion rounds
     if (r < 0 || r > 255) return std::nullopt;
@@ -44,7 +27,8 @@ std::optional<int> cls_STAT::Byte(const char* name) const {
 }
 
 std::string cls_STAT::Code() const {
-    const auto v = Number(Attribute("CODE"));
+    const auto raw = Attribute("CODE");
+    const auto v = raw ? vandrel::ParseNumber(*raw) : std::nullopt;
     if (!v || *v < 0 || *v > 999999999.0) return {};
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%06lld", static_cast<long long>(std::nearbyint(*v)));

@@ -1,5 +1,6 @@
 #include "cls_XML.h"
 
+#include "Text.h"
 #include "TextFile.h"
 #include "pub_CONV.h"
 #include "pub_PATH.h"
@@ -23,14 +24,8 @@ const cls_XML*& ProgramDocumentOwner() {
 }
 
 bool IsLockedValue(const std::optional<std::string>& v) {
-    if (!v) return false;
-    const auto b = v->find_first_not_of(" \t");
-    if (b == std::string::npos) return false;
-    const auto e = v->find_last_not_of(" \t");
-    const std::string t = v->substr(b, e - b + 1);
-    char* end = nullptr;
-    const double d = std::strtod(t.c_str(), &end);
-    return end == t.c_str() + t.size() && d == 1.0;
+    const auto d = v ? vandrel::ParseNumber(*v) : std::nullopt;
+    return d && *d == 1.0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "pub_CONV.h"
 
+#include "Text.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -17,21 +19,9 @@
 namespace pub_CONV {
 namespace {
 
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
+std::string Trimmed(const std::string& s) { return std::string(vandrel::Trimmed(s)); }
 
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    std::size_t pos = 0;
-    while ((pos = s.find(from, pos)) != std::string::npos) {
-        s.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
+using vandrel::ReplaceAll;
 
 struct CodeDeleter {
     void operator()(pcre2_code* c) const { pcre2_code_free(c); }
@@ -111,15 +101,9 @@ std::string FileStamp() {
 
 std::optional<float> ParseSingle(const std::optional<std::string>& v) {
     if (!v) return 0.0f;
-    std::string s = Trimmed(*v);
-    for (char& c : s)
-        if (c == ',') c = '.';
-    if (s.empty()) return std::nullopt;
-    // strtof follows the C locale here, which the programs never change.
-    char* end = nullptr;
-    const float value = std::strtof(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    const auto d = vandrel::ParseNumber(*v);
+    if (!d) return std::nullopt;
+    return static_cast<float>(*d);
 }
 
 std::string FormatDecimal(double value, int maxDecimals) {

@@ -1,5 +1,6 @@
 #include "pub_LANG.h"
 
+#include "Text.h"
 #include "pub_INI.h"
 #include "pub_PATH.h"
 
@@ -22,15 +23,6 @@ struct State {
 State& S() {
     static State state;
     return state;
-}
-
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    if (from.empty()) return;
-    std::size_t pos = 0;
-    while ((pos = s.find(from, pos)) != std::string::npos) {
-        s.replace(pos, from.size(), to);
-        pos += to.size();
-    }
 }
 
 xmlNodePtr MessageNode(xmlNodePtr section, int number) {
@@ -113,9 +105,9 @@ std::string DicText(xmlDocPtr dictionary, long long code, const std::string& nam
 }
 
 std::string FillMessageText(std::string text, const std::string& p1, const std::string& p2) {
-    ReplaceAll(text, "<BR>", "\r\n");
-    ReplaceAll(text, "%1", p1);
-    ReplaceAll(text, "%2", p2);
+    vandrel::ReplaceAll(text, "<BR>", "\r\n");
+    vandrel::ReplaceAll(text, "%1", p1);
+    vandrel::ReplaceAll(text, "%2", p2);
     return text;
 }
 
