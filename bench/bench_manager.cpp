@@ -1,0 +1,99 @@
+// Start-up of the station manager over 250 station documents of about 1 MB:
+// the station list built, every lock released, the window shown. Measured
+// against libxml2's own parse and save of the same files in the same run.
+#include "cls_XML.h"
+#include "frm_MAIN.h"
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+constexpr int kStations = 250;
+std::string g_base;
+
+std::vector<std::string> StationFiles() {
+    std::vector<std::string> files;
+    for (int i = 0; i < kStations; ++i) files.push_back(g_base + "Data/" + std::to_string(900001 + i) + "_TRA.xml");
+    return files;
+}
+
+void ParseAndSave(benchmark::State& state) {
+    const auto files = StationFiles();
+    for (auto _ : state) {
+        for (const auto& f : files) {
+            xmlDocPtr doc = xmlReadFile(f.c_str(), nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+            xmlSaveFileEnc(f.c_str(), doc, "windows-1251");
+            xmlFreeDoc(doc);
+        }
+    }
+}
+
+void ManagerStart(benchmark::State& state) {
+    for (auto _ : state) {
+        cls_XML xml;
+        frm_MAIN window(xml);
+        window.Start();
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.StationTree()->topLevelItemCount());
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                seconds[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+BENCHMARK(ParseAndSave)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ManagerStart)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_base = dir.path().toStdString() + "/";
+    std::filesystem::create_directories(g_base + "Data");
+    for (const char* sub : {"Lang", "Dic", "Xsl"})
+        std::filesystem::copy(std::string(INSTALLATION_DIR) + "/" + sub, g_base + sub, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::string(INSTALLATION_DIR) + "/vandrel.ini", g_base + "vandrel.ini");
+    for (int i = 0; i < kStations; ++i) {
+        const std::string code = std::to_string(900001 + i);
+        QProcess::execute(GENSTATION, {QString::fromStdString(g_base + "Data/" + code + "_TRA.xml"), "1000000",
+                                       QString::fromStdString(code)});
+    }
+    pub_PATH::SetBasePath(g_base);
+    pub_PATH::SetExecutableBaseName("Stationdesk");
+    pub_LANG::LoadLanguage();
+    pub_LANG::SetPresenter([](const pub_LANG::Message&) { return 1; });
+    std::printf("%d generated stations of about 1 MB in %s\n", kStations, g_base.c_str());
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& s = reporter.seconds;
+    if (s["ParseAndSave"] > 0)
+        std::printf("\nmanager start-up / (parse + save of every station): %.2f  (goal: at most 1.3)\n",
+                    s["ManagerStart"] / s["ParseAndSave"]);
+    return 0;
+}

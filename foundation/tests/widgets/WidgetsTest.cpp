@@ -1,0 +1,196 @@
+#include "FormTexts.h"
+#include "MessageBox.h"
+#include "SingleInstance.h"
+#include "TestSupport.h"
+#include "cls_ERRORs.h"
+#include "frm_TEST.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using vandrel::Q;
+
+namespace {
+
+const char* kLang = R"XML(<?xml version="1.0" encoding="windows-1251"?>
+<BODY>
+<FORM NAME="frm_X"><CAPTION><UKR>Вікно</UKR><RUS>Окно</RUS></CAPTION>
+<CONTROLs>
+<CONTROL NAME="lbl_TITLE"><UKR>Заголовок</UKR><RUS>Заглавие</RUS></CONTROL>
+<CONTROL NAME="img_COPY(3)"><UKR>Третя</UKR></CONTROL>
+<CONTROL NAME="tbx"><UKR>рядок 1&lt;BR&gt;рядок 2</UKR></CONTROL>
+<CONTROL NAME="stb(1)"><UKR>Файл:</UKR></CONTROL>
+<CONTROL NAME="stb(3)"><UKR>Код:</UKR></CONTROL>
+<CONTROL NAME="mn_COPY"><UKR>Копіювати</UKR></CONTROL>
+<CONTROL NAME="mn_TEST"><UKR>Аналіз документа</UKR></CONTROL>
+<CONTROL NAME="tbr(COPY)"><UKR>З диску</UKR></CONTROL>
+<CONTROL NAME="cmd_OK"><UKR>Гаразд</UKR></CONTROL>
+</CONTROLs>
+</FORM>
+<FORM NAME="frm_TEST"><CAPTION><UKR>Аналіз: </UKR></CAPTION><CONTROLs>
+<CONTROL NAME="tv"><UKR>Результати</UKR></CONTROL>
+<CONTROL NAME="tv_NO_ERROR"><UKR>Помилок немає</UKR></CONTROL>
+<CONTROL NAME="stb(1)"><UKR>Всього помилок:</UKR></CONTROL>
+</CONTROLs></FORM>
+</BODY>)XML";
+
+class Widgets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        install.WriteCp1251("Lang/Stationdesk.xml", kLang);
+        pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
+    }
+    vtest::ScratchInstall install;
+};
+
+}  // namespace
+
+TEST_F(Widgets, WindowTextsByKindOfControl) {
+    QMainWindow w;
+    auto* title = new QLabel(&w);
+    title->setObjectName("lbl_TITLE");
+    auto* third = new QLabel(&w);
+    third->setObjectName("img_COPY(3)");
+    auto* picture = new QLabel(&w);
+    picture->setObjectName("img_LOGO");
+    picture->setProperty("image", true);
+    picture->setText("keep");
+    auto* tbx = new QLineEdit(&w);
+    tbx->setObjectName("tbx");
+    auto* ok = new QPushButton("x", &w);
+    ok->setObjectName("cmd_OK");
+    auto* stb = new vandrel::StatusBar(4, &w);
+    stb->setObjectName("stb");
+    QAction* copy = w.menuBar()->addAction("x");
+    copy->setObjectName("mn_COPY");
+    QAction* test = w.menuBar()->addAction("x");
+    test->setObjectName("mn_TEST");
+    QToolBar* tbr = w.addToolBar("t");
+    tbr->setObjectName("tbr");
+    QAction* button = tbr->addAction("x");
+    button->setProperty("key", "COPY");
+    QAction* testButton = tbr->addAction("x");
+    testButton->setProperty("key", "TEST");
+
+    vandrel::ApplyFormTexts(&w, "frm_X");
+    EXPECT_EQ(w.windowTitle(), "Вікно");
+    EXPECT_EQ(title->text(), "Заголовок");
+    EXPECT_EQ(third->text(), "Третя");
+    EXPECT_EQ(picture->text(), "keep");
+    EXPECT_EQ(tbx->text(), "рядок 1\nрядок 2");
+    EXPECT_EQ(ok->text(), "Гаразд");
+    EXPECT_EQ(copy->text(), "Копіювати");
+    EXPECT_EQ(button->toolTip(), "З диску");
+    const QStringList panels = {stb->PanelText(1), stb->PanelText(2), stb->PanelText(3), stb->PanelText(4)};
+    EXPECT_EQ(panels, (QStringList{"Файл:", "", "Код:", ""}));
+
+    test->setEnabled(false);
+    vandrel::SyncToolbar(tbr, &w);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(testButton->isEnabled());
+    EXPECT_EQ(testButton->toolTip(), "Аналіз документа");
+}
+
+TEST_F(Widgets, MessageBoxStylesAndAnswers) {
+    const auto spec = vandrel::SpecForStyle(36);
+    EXPECT_EQ(spec.answers, (std::vector<int>{pub_LANG::kYes, pub_LANG::kNo}));
+    EXPECT_EQ(spec.icon, QMessageBox::Question);
+    EXPECT_EQ(spec.defaultAnswer, pub_LANG::kYes);
+    const auto abort = vandrel::SpecForStyle(2 + 16 + 512);
+    EXPECT_EQ(abort.answers, (std::vector<int>{pub_LANG::kAbort, pub_LANG::kRetry, pub_LANG::kIgnore}));
+    EXPECT_EQ(abort.icon, QMessageBox::Critical);
+    EXPECT_EQ(abort.defaultAnswer, pub_LANG::kIgnore);
+
+    // A real box: clicking No answers 7.
+    pub_LANG::Message m;
+    m.found = true;
+    m.title = "Видалення";
+    m.text = "Видалити?\r\nНазавжди.";
+    m.style = 36;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Видалити?\nНазавжди.");
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(vandrel::ShowMessageBox(m), pub_LANG::kNo);
+}
+
+TEST_F(Widgets, ASecondInstanceBringsTheFirstToTheFront) {
+    QWidget window;
+    window.showMinimized();
+    vandrel::SingleInstance first("Stationdesk");
+    ASSERT_TRUE(first.Check());
+    first.SetWindow(&window);
+    vtest::MessageRecorder recorder;
+    install.WriteCp1251("Lang/Stationdesk.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY><PUBLIC><MESSAGEs><MSG NUM=\"1\" BTN=\"64\">"
+                        "<TITLE>Stationdesk</TITLE><TEXT>Уже запущено</TEXT></MSG></MESSAGEs></PUBLIC></BODY>");
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
+
+    vandrel::SingleInstance second("Stationdesk");
+    EXPECT_FALSE(second.Check());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].number, 1);
+    for (int i = 0; i < 100 && window.isMinimized(); ++i) QTest::qWait(20);
+    EXPECT_FALSE(window.isMinimized());
+}
+
+TEST_F(Widgets, AnalysisTreeOfOneSectionAndTwoErrors) {
+    install.WriteCp1251("Dot/dot_TEST_X.xml", R"XML(<?xml version="1.0" encoding="windows-1251"?><DOT>
+<ITEM CODE_OBJ="010100" EDITOR_CODE_REF="0"><NAME><UKR>Колії</UKR></NAME></ITEM>
+<ITEM CODE_OBJ="010101" PR_CRITICAL="1"><NAME><UKR>Колія без номера: %1</UKR></NAME></ITEM>
+<ITEM CODE_OBJ="010102" PR_CRITICAL="0"><NAME><UKR>Колія без призначення</UKR></NAME></ITEM>
+<ITEM CODE_OBJ="010200" EDITOR_CODE_REF="3"><NAME><UKR>не ця назва</UKR></NAME></ITEM>
+</DOT>)XML");
+    install.WriteCp1251("Dic/dic_EDITOR.xml", R"XML(<?xml version="1.0" encoding="windows-1251"?><DIC>
+<ITEM CODE_OBJ="3" EXE_NAME="Shuntmap"><NAME><UKR>Редактор районів</UKR></NAME></ITEM></DIC>)XML");
+    auto result = vandrel::ParseXmlMemory(R"XML(<R>
+<ITEM ERROR_CODE_REF="010101" PARENT_CODE_REF="0101"><FREE_TEXT><UKR>парк 1</UKR><RUS>парк 1 рус</RUS></FREE_TEXT></ITEM>
+<ITEM ERROR_CODE_REF="010101" PARENT_CODE_REF="0101"><FREE_TEXT>парк 2</FREE_TEXT></ITEM></R>)XML", "", {});
+
+    vandrel::frm_TEST window("Вербівка");
+    EXPECT_EQ(window.windowTitle(), "Аналіз: Вербівка");
+    window.show_RESULTs("TEST_X", result.get());
+    QTreeWidgetItem* section = window.Node("E010100");
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->text(0), "1. Колії");
+    EXPECT_TRUE(section->font(0).bold());
+    ASSERT_EQ(section->childCount(), 2);
+    EXPECT_EQ(section->child(0)->data(0, Qt::UserRole).toString(), "E010101000");
+    EXPECT_EQ(section->child(0)->text(0), "[010101] - Колія без номера: парк 1");
+    EXPECT_EQ(section->child(1)->data(0, Qt::UserRole).toString(), "E010101001");
+    EXPECT_EQ(section->child(1)->text(0), "[010101] - Колія без номера: парк 2");
+    QTreeWidgetItem* areas = window.Node("E010200");
+    ASSERT_NE(areas, nullptr);
+    EXPECT_EQ(areas->text(0), "2. Редактор районів");
+    ASSERT_EQ(areas->childCount(), 1);
+    EXPECT_EQ(areas->child(0)->data(0, Qt::UserRole).toString(), "E010200000");
+    EXPECT_EQ(areas->child(0)->text(0), "Помилок немає");
+    EXPECT_EQ(window.Status()->PanelText(1), "Всього помилок:");
+    EXPECT_EQ(window.Status()->PanelText(2), "2");
+    EXPECT_EQ(window.Status()->PanelText(5), "2");
+    EXPECT_EQ(window.Status()->PanelText(8), "0");
+
+    // Without findings every section says it has none; a missing catalogue
+    // leaves the root alone.
+    auto empty = vandrel::ParseXmlMemory("<R/>", "", {});
+    window.show_RESULTs("TEST_X", empty.get());
+    EXPECT_EQ(window.Node("E010100")->child(0)->data(0, Qt::UserRole).toString(), "E010100000");
+    EXPECT_EQ(window.Status()->PanelText(2), "0");
+    window.show_RESULTs("NOTHING", empty.get());
+    EXPECT_EQ(window.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(window.Tree()->topLevelItem(0)->childCount(), 0);
+}

@@ -1,0 +1,35 @@
+#include "Images.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QStyle>
+
+namespace vandrel {
+
+QIcon ImageIcon(const QString& key) {
+    static const QHash<QString, QStyle::StandardPixmap> map = {
+        {"ROOT", QStyle::SP_ComputerIcon},
+        {"CLOSE", QStyle::SP_DirClosedIcon},
+        {"OPEN", QStyle::SP_DirOpenIcon},
+        {"EDITOR_R", QStyle::SP_DesktopIcon},
+        {"EDITOR", QStyle::SP_FileDialogDetailedView},
+        {"CRITICAL", QStyle::SP_MessageBoxCritical},
+        {"NOT_CRITICAL", QStyle::SP_MessageBoxWarning},
+        {"NO_ERROR", QStyle::SP_DialogApplyButton},
+        {"VERSION", QStyle::SP_FileDialogInfoView},
+        {"ITEM", QStyle::SP_FileIcon},
+        {"SERVER", QStyle::SP_DriveNetIcon},
+        {"WORKSTATION", QStyle::SP_ComputerIcon},
+        {"COPY", QStyle::SP_DriveHDIcon},
+        {"IMPORT", QStyle::SP_ArrowDown},
+        {"EXPORT", QStyle::SP_ArrowUp},
+        {"DELETE", QStyle::SP_TrashIcon},
+        {"TEST", QStyle::SP_FileDialogContentsView},
+        {"UPDATE", QStyle::SP_BrowserReload},
+        {"TRANSFER", QStyle::SP_FileIcon},
+    };
+    const auto it = map.find(key);
+    return QApplication::style()->standardIcon(it == map.end() ? QStyle::SP_FileIcon : it.value());
+}
+
+}  // namespace vandrel

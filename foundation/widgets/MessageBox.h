@@ -1,0 +1,31 @@
+// Numbered messages shown as message boxes. The style number of the language
+// file (buttons + icon + default button, as on the original platform) maps to
+// a QMessageBox, and the answer keeps the codes 1 to 7.
+#pragma once
+
+#include "pub_LANG.h"
+
+#include <QMessageBox>
+
+#include <vector>
+
+class QWidget;
+
+namespace vandrel {
+
+struct MessageBoxSpec {
+    std::vector<int> answers;  // the buttons, in order, as answer codes
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int defaultAnswer = pub_LANG::kOk;
+};
+
+MessageBoxSpec SpecForStyle(int style);
+
+// Shows the box modally over `parent` (the active window when null) and
+// returns the answer code; closing it counts as Cancel where there is one.
+int ShowMessageBox(const pub_LANG::Message& message, QWidget* parent = nullptr);
+
+// Makes message boxes the presenter of pub_LANG for this program.
+void InstallMessageBoxPresenter();
+
+}  // namespace vandrel

@@ -1,0 +1,57 @@
+#include "SingleInstance.h"
+
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+
+#include <QCryptographicHash>
+#include <QLocalSocket>
+
+namespace vandrel {
+
+SingleInstance::SingleInstance(const std::string& program, QObject* parent)
+    : QObject(parent), m_program(program), m_guard(program) {
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
+}
+
+QString SingleInstance::ServerName(const std::string& program) {
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(pub_PATH::BasePath()),
+                                                     QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("vandrel-%1-%2").arg(QString::fromLatin1(hash), QString::fromStdString(program));
+}
+
+bool SingleInstance::Check() {
+    const QString name = ServerName(m_program);
+    if (m_guard.TryAcquire()) {
+        // A socket left by a crashed instance would stop listen().
+        QLocalServer::removeServer(name);
+        m_server.listen(name);
+        return true;
+    }
+    pub_LANG::ShowMessage(1, "", "", true);
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (socket.waitForConnected(2000)) {
+        socket.write("raise\n");
+        socket.waitForBytesWritten(2000);
+        socket.disconnectFromServer();
+    }
+    return false;
+}
+
+void SingleInstance::OnConnection() {
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->readAll().startsWith("raise") && m_window) BringToFront(m_window);
+        });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void BringToFront(QWidget* window) {
+    if (window->isMinimized()) window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace vandrel

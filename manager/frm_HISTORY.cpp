@@ -1,0 +1,46 @@
+#include "frm_HISTORY.h"
+
+#include "Images.h"
+#include "pub_LANG.h"
+#include "pub_XML.h"
+
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using vandrel::Q;
+
+frm_HISTORY::frm_HISTORY(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm_HISTORY"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tv = new QTreeWidget(this);
+    m_tv->setObjectName(QStringLiteral("tv"));
+    m_tv->setHeaderHidden(true);
+    layout->addWidget(m_tv);
+    vandrel::ApplyFormTexts(this, m_form.Name());
+    resize(760, 520);
+
+    const auto history = pub_XML::LoadDic("HISTORY");
+    const auto editors = pub_XML::LoadDic("EDITOR");
+    for (xmlNodePtr version : vandrel::Select(history.get(), "//VERSION")) {
+        auto* node = new QTreeWidgetItem(m_tv);
+        node->setText(0, QStringLiteral("Стелвар ") + Q(vandrel::AttrOr(version, "MAJOR")) + "." +
+                             Q(vandrel::AttrOr(version, "MINOR")) + "." + Q(vandrel::AttrOr(version, "REVISION")));
+        node->setIcon(0, vandrel::ImageIcon(QStringLiteral("VERSION")));
+        QFont bold = node->font(0);
+        bold.setBold(true);
+        node->setFont(0, bold);
+        for (xmlNodePtr item : vandrel::ChildElements(version, "ITEM")) {
+            const long long editor = std::atoll(vandrel::AttrOr(item, "EDITOR_CODE_REF", "-1").c_str());
+            auto* change = new QTreeWidgetItem(node);
+            change->setText(0, Q(pub_LANG::DicText(editors.get(), editor, "NAME", false)) + " - " +
+                                   Q(pub_LANG::LangText(item)));
+            change->setIcon(0, vandrel::ImageIcon(QStringLiteral("ITEM")));
+        }
+        node->setExpanded(true);
+    }
+    if (m_tv->topLevelItemCount() > 0) {
+        m_tv->setCurrentItem(m_tv->topLevelItem(0));
+        m_tv->topLevelItem(0)->setExpanded(true);
+    }
+}

@@ -1,0 +1,356 @@
+#include "frm_MAIN.h"
+
+#include "Images.h"
+#include "frm_ABOUT.h"
+#include "frm_HISTORY.h"
+#include "frm_TEST.h"
+#include "pub_INI.h"
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+#include "pub_SHELL.h"
+#include "pub_XML.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+using vandrel::Q;
+using vandrel::S;
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kExeRole = Qt::UserRole + 1;
+
+// The server exchange is not part of this build of the manager: its three
+// commands stay disabled and do nothing.
+constexpr bool kServerExchange = false;
+
+QString DefaultChooseStationFile(QWidget* owner) {
+    const QString title = owner->findChild<QAction*>(QStringLiteral("mn_COPY"))->text();
+    const QString description = pub_LANG::Code() == "UKR" ? QStringLiteral("Документи Стелвар ")
+                                                           : QStringLiteral("Документы Стелвар ");
+    const QString filter = description + "(" + Q(pub_PATH::StationFileMask()) + ")";
+    return QFileDialog::getOpenFileName(owner, title, Q(pub_PATH::BasePath()), filter);
+}
+
+void SetNodeImage(QTreeWidgetItem* item, bool selected) {
+    if (!item || !item->parent()) return;
+    if (item->data(0, kKeyRole).toString().startsWith('S'))
+        item->setIcon(0, vandrel::ImageIcon(selected ? QStringLiteral("OPEN") : QStringLiteral("CLOSE")));
+}
+
+}  // namespace
+
+frm_MAIN::frm_MAIN(cls_XML& xml, QWidget* parent) : QMainWindow(parent), m_xml(xml) {
+    setObjectName(QStringLiteral("frm_MAIN"));
+    chooseStationFile = DefaultChooseStationFile;
+
+    QMenu* station = menuBar()->addMenu(QString());
+    station->setObjectName(QStringLiteral("mn_STATION"));
+    AddMenuItem(station, "mn_COPY");
+    AddMenuItem(station, "mn_IMPORT");
+    station->addSeparator()->setObjectName(QStringLiteral("mn_DIV1"));
+    AddMenuItem(station, "mn_EXPORT");
+    AddMenuItem(station, "mn_DELETE");
+    QMenu* other = menuBar()->addMenu(QString());
+    other->setObjectName(QStringLiteral("mn_OTHER"));
+    AddMenuItem(other, "mn_TEST");
+    other->addSeparator()->setObjectName(QStringLiteral("mn_DIV2"));
+    AddMenuItem(other, "mn_UPDATE");
+    QMenu* info = menuBar()->addMenu(QString());
+    info->setObjectName(QStringLiteral("mn_INFO"));
+    AddMenuItem(info, "mn_HISTORY");
+    AddMenuItem(info, "mn_ABOUT");
+
+    m_tbr = addToolBar(QString());
+    m_tbr->setObjectName(QStringLiteral("tbr"));
+    m_tbr->setMovable(false);
+    m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const char* key : {"COPY", "IMPORT", "|", "EXPORT", "DELETE", "|", "TEST", "|", "UPDATE"}) {
+        if (key[0] == '|') {
+            m_tbr->addSeparator();
+            continue;
+        }
+        QAction* button = m_tbr->addAction(vandrel::ImageIcon(key), QString());
+        button->setProperty("key", QString::fromLatin1(key));
+        QAction* item = Action((std::string("mn_") + key).c_str());
+        connect(button, &QAction::triggered, item, &QAction::trigger);
+    }
+
+    m_area = new QWidget(this);
+    m_tvStat = new QTreeWidget(m_area);
+    m_tvStat->setObjectName(QStringLiteral("tv_STAT"));
+    m_tvEditor = new QTreeWidget(m_area);
+    m_tvEditor->setObjectName(QStringLiteral("tv_EDITOR"));
+    for (QTreeWidget* tree : {m_tvStat, m_tvEditor}) {
+        tree->setHeaderHidden(true);
+        tree->setColumnCount(1);
+    }
+    setCentralWidget(m_area);
+    m_area->installEventFilter(this);
+    m_tvStat->installEventFilter(this);
+
+    m_stb = new vandrel::StatusBar(4, this);
+    m_stb->setObjectName(QStringLiteral("stb"));
+    setStatusBar(m_stb);
+
+    vandrel::ApplyFormTexts(this, m_form.Name());
+
+    connect(Action("mn_COPY"), &QAction::triggered, this, &frm_MAIN::CopyFromDisk);
+    connect(Action("mn_DELETE"), &QAction::triggered, this, &frm_MAIN::DeleteStation);
+    connect(Action("mn_TEST"), &QAction::triggered, this, &frm_MAIN::Analyse);
+    connect(Action("mn_HISTORY"), &QAction::triggered, this, &frm_MAIN::ShowHistory);
+    connect(Action("mn_ABOUT"), &QAction::triggered, this, &frm_MAIN::ShowAbout);
+    connect(m_tvStat, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        SetNodeImage(before, false);
+        SetNodeImage(now, true);
+        if (!b_LOAD) StationClick();
+    });
+    connect(m_tvEditor, &QTreeWidget::itemDoubleClicked, this, [this] { StartEditor(); });
+    resize(1024, 700);
+}
+
+QAction* frm_MAIN::AddMenuItem(QMenu* menu, const char* name) {
+    QAction* a = menu->addAction(QString());
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QAction* frm_MAIN::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+
+QTreeWidgetItem* frm_MAIN::StationNode(const QString& key) const {
+    for (QTreeWidgetItemIterator it(m_tvStat); *it; ++it)
+        if ((*it)->data(0, kKeyRole).toString() == key) return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* frm_MAIN::EditorNode(const QString& key) const {
+    for (QTreeWidgetItemIterator it(m_tvEditor); *it; ++it)
+        if ((*it)->data(0, kKeyRole).toString() == key) return *it;
+    return nullptr;
+}
+
+void frm_MAIN::Start() {
+    b_LOAD = true;
+    BuildStationList();
+    b_LOAD = false;
+    BuildEditorTree();
+    m_tvEditor->setEnabled(m_tvStat->topLevelItemCount() > 0 && m_tvStat->topLevelItem(0)->childCount() > 0);
+    v_LOGON = false;
+    RestoreSelection();
+    StationClick();
+}
+
+void frm_MAIN::BuildStationList() {
+    const bool loading = b_LOAD;
+    b_LOAD = true;  // no station click while the tree is rebuilt
+    m_tvStat->clear();
+    m_tvStat->setSortingEnabled(false);
+    auto* root = new QTreeWidgetItem(m_tvStat);
+    root->setText(0, Q(pub_LANG::ControlText(m_form.Name(), "tv_STAT")));
+    root->setData(0, kKeyRole, QStringLiteral("R"));
+    root->setIcon(0, vandrel::ImageIcon(QStringLiteral("ROOT")));
+
+    const QStringList files = QDir(Q(pub_PATH::DataPath())).entryList({Q(pub_PATH::StationFileMask())}, QDir::Files, QDir::Unsorted);
+    for (const QString& file : files) {
+        const std::string code = pub_PATH::CodeFromFileName(S(file));
+        if (!m_xml.Load(code)) continue;
+        auto stat = m_xml.Stat();
+        auto* node = new QTreeWidgetItem(root);
+        node->setText(0, Q(stat->NameFull()));
+        node->setData(0, kKeyRole, Q(stat->ID()));
+        node->setIcon(0, vandrel::ImageIcon(QStringLiteral("CLOSE")));
+        if (loading) {
+            // Releases a lock left by an editor that did not end normally.
+            m_xml.CheckVersion();
+            m_xml.SetLocked(false);
+        }
+        m_xml.Unload();
+    }
+    root->sortChildren(0, Qt::AscendingOrder);
+    root->setExpanded(true);
+    m_tvStat->setCurrentItem(root);
+    b_LOAD = loading;
+}
+
+void frm_MAIN::BuildEditorTree() {
+    m_tvEditor->clear();
+    auto* root = new QTreeWidgetItem(m_tvEditor);
+    root->setText(0, Q(pub_LANG::ControlText(m_form.Name(), "tv_EDITOR")));
+    root->setData(0, kKeyRole, QStringLiteral("R"));
+    root->setIcon(0, vandrel::ImageIcon(QStringLiteral("EDITOR_R")));
+    const auto dic = pub_XML::LoadDic("EDITOR");
+    const auto items = vandrel::Select(dic.get(), "//ITEM");
+    // The first and the last item of the list are not editors of a station.
+    for (std::size_t i = 1; i + 1 < items.size(); ++i) {
+        const std::string code = vandrel::AttrOr(items[i], "CODE_OBJ");
+        auto* node = new QTreeWidgetItem(root);
+        const long long codeValue = std::atoll(code.c_str());
+        node->setText(0, QString::number(i) + ". " + Q(pub_LANG::DicText(dic.get(), codeValue, "TEXT", false)));
+        node->setData(0, kKeyRole, Q("E" + code));
+        node->setData(0, kExeRole, Q(vandrel::AttrOr(items[i], "EXE_NAME")));
+        node->setIcon(0, vandrel::ImageIcon(QStringLiteral("EDITOR")));
+    }
+    m_tvEditor->setCurrentItem(root);
+    root->setExpanded(true);
+}
+
+void frm_MAIN::RestoreSelection() {
+    QTreeWidgetItem* station = StationNode(Q(pub_INI::GetOwnIni("Station")));
+    if (!station) return;
+    b_LOAD = true;
+    m_tvStat->setCurrentItem(station);
+    b_LOAD = false;
+    StationClick();
+    if (QTreeWidgetItem* editor = EditorNode(Q(pub_INI::GetOwnIni("Editor")))) m_tvEditor->setCurrentItem(editor);
+}
+
+bool frm_MAIN::StationSelected() const {
+    QTreeWidgetItem* item = m_tvStat->currentItem();
+    return item && item->parent() != nullptr;
+}
+
+QString frm_MAIN::SelectedStationKey() const {
+    QTreeWidgetItem* item = m_tvStat->currentItem();
+    return item ? item->data(0, kKeyRole).toString() : QString();
+}
+
+void frm_MAIN::StationClick() {
+    m_stb->SetPanelText(2, QString());
+    m_stb->SetPanelText(4, QString());
+    const bool selected = StationSelected();
+    m_tvEditor->setEnabled(selected);
+    Action("mn_EXPORT")->setEnabled(selected && kServerExchange);
+    Action("mn_DELETE")->setEnabled(selected);
+    Action("mn_TEST")->setEnabled(selected);
+    Action("mn_IMPORT")->setEnabled(kServerExchange);
+    Action("mn_UPDATE")->setEnabled(kServerExchange);
+    vandrel::SyncToolbar(m_tbr, this);
+    if (!selected) return;
+    const QString key = SelectedStationKey();
+    pub_INI::SetOwnIni("Station", S(key));
+    const std::string code = S(key.mid(1));
+    m_xml.Load(code);
+    m_stb->SetPanelText(2, Q(pub_PATH::StationFilePath(code)).toLower());
+    m_stb->SetPanelText(4, Q(code));
+}
+
+void frm_MAIN::StartEditor() {
+    QTreeWidgetItem* item = m_tvEditor->currentItem();
+    if (!item || !item->parent()) return;
+    pub_INI::SetOwnIni("Editor", S(item->data(0, kKeyRole).toString()));
+    pub_SHELL::StartProgram(S(item->data(0, kExeRole).toString()), m_xml.Stat()->Code());
+}
+
+void frm_MAIN::CopyFromDisk() {
+    const QString chosen = chooseStationFile ? chooseStationFile(this) : QString();
+    const auto backHome = [] { QDir::setCurrent(Q(pub_PATH::BasePath())); };
+    if (chosen.isEmpty()) {
+        backHome();
+        return;
+    }
+    const QFileInfo source(chosen);
+    const QString dataFolder = Q(pub_PATH::DataPath());
+    const QString sameName = dataFolder + source.fileName();
+    const bool sameFile = source.absoluteFilePath().compare(QFileInfo(sameName).absoluteFilePath(), Qt::CaseInsensitive) == 0 ||
+                          (QFileInfo::exists(sameName) && source.canonicalFilePath() == QFileInfo(sameName).canonicalFilePath());
+    if (sameFile) {
+        pub_LANG::ShowMessage(4);
+        backHome();
+        return;
+    }
+    // The data folder is searched without regard to case, as the file
+    // system of the original platform would.
+    const QStringList present = QDir(dataFolder).entryList(QDir::Files);
+    const auto clash = std::find_if(present.begin(), present.end(), [&](const QString& f) {
+        return f.compare(source.fileName(), Qt::CaseInsensitive) == 0;
+    });
+    const std::string code = pub_PATH::CodeFromFileName(S(source.fileName()));
+    const QString target = code.empty() ? QString() : Q(pub_PATH::StationFilePath(code));
+    if (clash != present.end() || (!target.isEmpty() && QFileInfo::exists(target))) {
+        pub_LANG::ShowMessage(5);
+        backHome();
+        return;
+    }
+    // A station document is kept under the name the programs open it by.
+    if (target.isEmpty() || !QFile::copy(chosen, target)) {
+        backHome();
+        return;
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::ReadOther);
+    pub_LANG::ShowMessage(6, S(QFileInfo(target).fileName()));
+    BuildStationList();
+    RestoreSelection();
+    StationClick();
+    backHome();
+}
+
+void frm_MAIN::DeleteStation() {
+    if (!StationSelected()) return;
+    QTreeWidgetItem* node = m_tvStat->currentItem();
+    if (pub_LANG::ShowMessage(1, S(node->text(0))) == pub_LANG::kNo) return;
+    m_xml.Unload();
+    const std::string code = S(node->data(0, kKeyRole).toString().mid(1));
+    if (!QFile::remove(Q(pub_PATH::StationFilePath(code)))) return;  // the file stays, and so does its node
+    b_LOAD = true;
+    delete node;
+    m_tvStat->setCurrentItem(m_tvStat->topLevelItem(0));
+    b_LOAD = false;
+    StationClick();
+}
+
+void frm_MAIN::Analyse() {
+    StationClick();
+    if (!StationSelected() || !m_xml.Source()) return;
+    vandrel::frm_TEST window(m_xml.Stat()->Name(), this);
+    const auto result = pub_XML::Transform("", "TEST/TEST_EDITOR", "", "", m_xml.Source());
+    window.show_RESULTs("TEST_EDITOR", result.doc);
+    window.exec();
+}
+
+void frm_MAIN::ShowHistory() {
+    frm_HISTORY window(this);
+    window.exec();
+}
+
+void frm_MAIN::ShowAbout() {
+    frm_ABOUT window(this);
+    window.exec();
+}
+
+void frm_MAIN::LayoutTrees() {
+    const int w = m_area->width();
+    const int h = m_area->height();
+    if (w <= 0 || h <= 0) return;
+    m_tvStat->setGeometry(0, 0, w / 3, h);
+    m_tvEditor->setGeometry(w / 3, 0, w - w / 3, h);
+    m_tbr->update();
+}
+
+void frm_MAIN::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Returning from an editor reloads the selected station.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !b_LOAD) StationClick();
+}
+
+bool frm_MAIN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_area && event->type() == QEvent::Resize) LayoutTrees();
+    if (watched == m_tvStat && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && StationSelected()) {
+        DeleteStation();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,36 @@
+// Stationdesk: the station manager.
+#include "MessageBox.h"
+#include "SingleInstance.h"
+#include "cls_XML.h"
+#include "frm_MAIN.h"
+#include "pub_LANG.h"
+#include "pub_SHELL.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // Other programs and a second instance know the manager by this title.
+    QApplication::setApplicationName(QStringLiteral("Stationdesk"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Stationdesk"));
+
+    pub_LANG::LoadLanguage();
+    vandrel::InstallMessageBoxPresenter();
+    vandrel::SingleInstance instance("Stationdesk");
+    if (!instance.Check()) return 0;
+
+    cls_XML xml;
+    frm_MAIN window(xml);
+    instance.SetWindow(&window);
+    window.Start();
+    if (qgetenv(pub_SHELL::kWindowStateVariable) == "normal") {
+        window.show();
+    } else {
+        // Without a window manager "maximised" means nothing; the size of
+        // the screen's free area stands in for it.
+        if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
+        window.showMaximized();
+    }
+    return app.exec();
+}
