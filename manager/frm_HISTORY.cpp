@@ -36,6 +36,7 @@ frm_HISTORY::frm_HISTORY(QWidget* parent) : QDialog(parent) {
             change->setText(0, Q(pub_LANG::DicText(editors.get(), editor, "NAME", false)) + " - " +
                                    Q(pub_LANG::LangText(item)));
             change->setIcon(0, vandrel::ImageIcon(QStringLiteral("ITEM")));
+            change->setToolTip(0, change->text(0));
         }
         node->setExpanded(true);
     }

@@ -2,7 +2,8 @@
 # Sets up, builds, lays out a demo installation in build/demo (the programs,
 # the archiver, the installed data and the sample stations) and starts Stelvar
 # there. Without a display it runs under Xvfb and saves a screenshot of the
-# screen to build/demo-screenshot.png.
+# screen to build/demo-screenshot.png. With --prepare it only lays out the
+# demo installation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,6 +12,7 @@ cmake --build build
 rm -rf build/demo
 cmake --install build --prefix build/demo
 demo="$(pwd)/build/demo"
+[ "${1:-}" = "--prepare" ] && exit 0
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$demo/Stelvar"

@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   p7zip-full
   libreoffice-writer-nogui
-  xvfb xauth x11-utils x11-apps imagemagick
+  xvfb xauth x11-utils x11-apps xdotool imagemagick
   fonts-dejavu-core fonts-liberation
   locales
 )

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +31,9 @@ frm_TEST::frm_TEST(const std::string& captionSuffix, QWidget* parent) : QDialog(
     ApplyFormTexts(this, m_form.Name());
     setWindowTitle(windowTitle() + Q(captionSuffix));
     resize(900, 650);
+    // Maximised; without a window manager the free area of the screen
+    // stands in for it.
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -52,6 +56,7 @@ void frm_TEST::show_RESULTs(const std::string& s_dot, xmlDocPtr v_src) {
         if (!n.parent.empty() && !parent) continue;  // an error listed before its section
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tv);
         item->setText(0, Q(n.text));
+        item->setToolTip(0, Q(n.text));
         item->setData(0, Qt::UserRole, Q(n.key));
         item->setIcon(0, ImageIcon(Q(n.image)));
         if (n.section || n.parent.empty()) {
