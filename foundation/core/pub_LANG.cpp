@@ -139,12 +139,16 @@ int DefaultAnswer(int style) {
 
 void SetPresenter(Presenter presenter) { S().presenter = std::move(presenter); }
 
-int ShowMessage(int number, const std::string& p1, const std::string& p2, bool isPublic) {
-    const Message m = LookupMessage(number, p1, p2, isPublic);
-    if (!m.found) return kNoAnswer;
+int Present(const Message& m) {
     if (S().presenter) return S().presenter(m);
     std::fprintf(stderr, "%s: %s\n", m.title.c_str(), m.text.c_str());
     return DefaultAnswer(m.style);
+}
+
+int ShowMessage(int number, const std::string& p1, const std::string& p2, bool isPublic) {
+    const Message m = LookupMessage(number, p1, p2, isPublic);
+    if (!m.found) return kNoAnswer;
+    return Present(m);
 }
 
 }  // namespace pub_LANG

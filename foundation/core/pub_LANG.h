@@ -76,6 +76,10 @@ int DefaultAnswer(int style);
 using Presenter = std::function<int(const Message&)>;
 void SetPresenter(Presenter presenter);
 
+// Shows a message made by the caller (the editors' built-in texts) through
+// the presenter and returns the answer.
+int Present(const Message& message);
+
 // Shows the message and returns the answer; kNoAnswer when the language file
 // has no such message.
 int ShowMessage(int number, const std::string& p1 = {}, const std::string& p2 = {}, bool isPublic = false);
