@@ -1,6 +1,8 @@
 // Stelvar: applies a program update that the station manager downloaded and
 // left pending, empties the temporary folder, starts the station manager and
-// ends. It has no window and shows no message in any case.
+// ends. It has no window and shows no message in any case: a refused update
+// is recorded for the station manager, which tells the user at its start.
+#include "UpdatePackage.h"
 #include "pub_INI.h"
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
@@ -35,9 +37,13 @@ int main(int argc, char* argv[]) {
 
     const std::string update = pub_INI::GetIni("Stationdesk", "UpdateFile");
     if (!update.empty()) {
-        // The archiver's own output stays visible, as a console would show it.
-        pub_SHELL::ExtractArchive(update, pub_PATH::BasePath(), "x", /*hidden=*/false);
-        // Cleared whatever the archiver said, so that an update runs once.
+        // Only an update signed with the installation's key, every file of it
+        // listed and unchanged, is moved in; nothing of a refused one is.
+        std::string reason;
+        const std::string base = pub_PATH::BasePath();
+        if (!vandrel::update::Apply(update, base, base + vandrel::update::kPublicKeyFile, reason))
+            pub_INI::SetIni("Stationdesk", "UpdateRefused", reason);
+        // Cleared whatever came of it, so that an update is tried once.
         pub_INI::SetIni("Stationdesk", "UpdateFile", "");
     }
 

@@ -81,6 +81,7 @@ int RunAndWait(const CommandLine& command, bool hidden) {
     QProcess process;
     process.setProgram(QString::fromStdString(command.program));
     process.setArguments(ToQt(command.arguments));
+    if (!command.workingDirectory.empty()) process.setWorkingDirectory(QString::fromStdString(command.workingDirectory));
     process.setStandardInputFile(QProcess::nullDevice());
     if (hidden) {
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -95,14 +96,30 @@ int RunAndWait(const CommandLine& command, bool hidden) {
     return process.exitCode();
 }
 
+int RunAndCapture(const CommandLine& command, std::string& output) {
+    QProcess process;
+    process.setProgram(QString::fromStdString(command.program));
+    process.setArguments(ToQt(command.arguments));
+    if (!command.workingDirectory.empty()) process.setWorkingDirectory(QString::fromStdString(command.workingDirectory));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    output.clear();
+    if (!process.waitForStarted(-1)) return -1;
+    process.waitForFinished(-1);
+    output = process.readAllStandardOutput().toStdString();
+    if (process.exitStatus() != QProcess::NormalExit) return -1;
+    return process.exitCode();
+}
+
 int RunAndWait(const std::string& commandLine, bool hidden) { return RunAndWait(CommandLine::Parse(commandLine), hidden); }
 
 CommandLine ExtractCommand(const std::string& archive, const std::string& folder, const std::string& command) {
-    return {pub_PATH::ArchiverPath(), {command, archive, "-aoa", "-o" + pub_PATH::StripTrailingSlash(folder)}};
+    return {pub_PATH::ArchiverPath(), {command, archive, "-aoa", "-o" + pub_PATH::StripTrailingSlash(folder)}, {}};
 }
 
 CommandLine PackCommand(const std::string& file, const std::string& archive) {
-    return {pub_PATH::ArchiverPath(), {"u", "-t7z", archive, file}};
+    return {pub_PATH::ArchiverPath(), {"u", "-t7z", archive, file}, {}};
 }
 
 int ExtractArchive(const std::string& archive, const std::string& folder, const std::string& command, bool hidden) {

@@ -16,6 +16,7 @@ namespace pub_SHELL {
 struct CommandLine {
     std::string program;
     std::vector<std::string> arguments;
+    std::string workingDirectory;  // the caller's when empty
 
     // program and arguments joined by blanks; those holding a blank, an
     // apostrophe or nothing at all are enclosed in double quotes.
@@ -43,6 +44,9 @@ bool StartProgram(const std::string& name, const std::string& arguments,
 // its output is discarded when `hidden`, else it goes to ours.
 int RunAndWait(const CommandLine& command, bool hidden = true);
 int RunAndWait(const std::string& commandLine, bool hidden = true);
+// Runs the child to its end and hands back what it wrote on its standard
+// output; the exit code as RunAndWait.
+int RunAndCapture(const CommandLine& command, std::string& output);
 
 // The archiver's command lines: `command` is "e" (every file into the folder,
 // stored paths ignored) or "x" (with the stored paths).

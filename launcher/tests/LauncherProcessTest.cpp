@@ -2,6 +2,7 @@
 // blanks, with the real archiver and a stand-in for the station manager that
 // records how it was started.
 #include "TestSupport.h"
+#include "UpdatePackage.h"
 #include "pub_INI.h"
 #include "pub_SHELL.h"
 
@@ -12,13 +13,14 @@
 #include <QThread>
 
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 class Launcher : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         fs::copy_file(STELVAR_BINARY, install.Path("Stelvar"));
         fs::create_symlink("/usr/bin/7za", install.Path("7za"));
@@ -45,16 +47,22 @@ protected:
         return vtest::ReadFile(install.Path("manager.log"));
     }
 
-    // An update archive in Tmp/ holding a new program file and a language file.
-    std::string MakeUpdate() {
+    // A signed update archive in Tmp/ holding a new program file and a
+    // language file; the installation trusts `trusted`'s key.
+    std::string MakeUpdate(const std::string& signer = "trusted") {
+        std::string error;
+        const std::string keys = install.Path("keys/");
+        fs::create_directories(keys);
+        for (const std::string& who : {signer, std::string("trusted")}) {
+            if (!fs::exists(keys + who + ".sec")) {
+                EXPECT_TRUE(vandrel::update::GenerateKeyPair(keys + who + ".pub", keys + who + ".sec", error)) << error;
+            }
+        }
+        fs::copy_file(keys + "trusted.pub", install.Path("update_key.pub"), fs::copy_options::overwrite_existing);
         install.Write("Tmp/pack/Lang/Stationdesk.xml", "<BODY/>");
         install.Write("Tmp/pack/Actwriter", "new program");
         const std::string archive = install.Path("Tmp/Update 2009-03-15 14'07'05.7z");
-        QProcess p;
-        p.setWorkingDirectory(QString::fromStdString(install.Path("Tmp/pack")));
-        p.start("/usr/bin/7za", {"a", "-t7z", QString::fromStdString(archive), "Lang", "Actwriter"});
-        p.waitForFinished(60000);
-        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(vandrel::update::MakePackage(install.Path("Tmp/pack"), keys + signer + ".sec", archive, error)) << error;
         fs::remove_all(install.Path("Tmp/pack"));
         return archive;
     }
@@ -85,12 +93,15 @@ TEST_F(Launcher, UnpacksAPendingUpdateOnceWithTheRealArchiver) {
     const std::string archive = MakeUpdate();
     install.Write("Actwriter", "old program");
     ASSERT_TRUE(pub_INI::SetIni("Stationdesk", "UpdateFile", archive));
+    ASSERT_TRUE(pub_INI::SetIni("Stationdesk", "UpdateRefused", ""));
     const std::string iniBefore = vtest::ReadFile(install.Path("vandrel.ini"));
 
     Run();
     EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "new program");
     EXPECT_EQ(vtest::ReadFile(install.Path("Lang/Stationdesk.xml")), "<BODY/>");
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "");
+    EXPECT_FALSE(fs::exists(install.Path("MANIFEST")));
     EXPECT_FALSE(fs::exists(archive));  // Tmp/ was emptied after the update
     EXPECT_EQ(ManagerLog(), "0|maximized\n");
     // Only the key changed in the settings file.
@@ -105,12 +116,57 @@ TEST_F(Launcher, UnpacksAPendingUpdateOnceWithTheRealArchiver) {
     EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "kept");
 }
 
-TEST_F(Launcher, ADamagedUpdateIsClearedAndTheManagerStillStarts) {
-    install.Write("Tmp/Update.7z", "not an archive");
-    pub_INI::SetIni("Stationdesk", "UpdateFile", install.Path("Tmp/Update.7z"));
-    Run();
-    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
-    EXPECT_EQ(ManagerLog(), "0|maximized\n");
+TEST_F(Launcher, AnUpdateThatFailsItsChecksIsRefusedWhole) {
+    // Each case spoils a good update in its own way; none may install a file.
+    const struct {
+        const char* name;
+        std::function<std::string(Launcher&)> make;
+    } cases[] = {
+        {"not an archive", [](Launcher& t) {
+             t.install.Write("Tmp/Update.7z", "not an archive");
+             return t.install.Path("Tmp/Update.7z");
+         }},
+        {"signed with another key", [](Launcher& t) { return t.MakeUpdate("stranger"); }},
+        {"a file the manifest does not list", [](Launcher& t) {
+             const std::string archive = t.MakeUpdate();
+             t.install.Write("Tmp/extra/Shoecalc", "smuggled");
+             QProcess p;
+             p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/extra")));
+             p.start("/usr/bin/7za", {"a", "-t7z", QString::fromStdString(archive), "Shoecalc"});
+             p.waitForFinished(60000);
+             return archive;
+         }},
+        {"a path leaving the installation", [](Launcher& t) {
+             const std::string archive = t.MakeUpdate();
+             t.install.Write("Tmp/deep/evil", "outside");
+             fs::create_directories(t.install.Path("Tmp/deep/x"));
+             QProcess p;
+             p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/deep/x")));
+             p.start("/usr/bin/7za", {"a", "-t7z", "-spf", QString::fromStdString(archive), "../evil"});
+             p.waitForFinished(60000);
+             return archive;
+         }},
+        {"no public key in the installation", [](Launcher& t) {
+             const std::string archive = t.MakeUpdate();
+             fs::remove(t.install.Path("update_key.pub"));
+             return archive;
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove(install.Path("manager.log"));
+        fs::remove_all(install.Path("Tmp"));
+        fs::create_directories(install.Path("Tmp"));
+        pub_INI::SetIni("Stationdesk", "UpdateRefused", "");
+        const std::string archive = c.make(*this);
+        pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
+        Run();
+        EXPECT_FALSE(fs::exists(install.Path("Actwriter"))) << c.name;
+        EXPECT_FALSE(fs::exists(install.Path("Shoecalc"))) << c.name;
+        EXPECT_FALSE(fs::exists(install.Path("evil"))) << c.name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << c.name;
+        EXPECT_NE(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "") << c.name;
+        EXPECT_EQ(ManagerLog(), "0|maximized\n") << c.name;
+    }
 }
 
 TEST_F(Launcher, ASecondLauncherWhileTheFirstRunsStartsNothing) {

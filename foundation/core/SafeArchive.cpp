@@ -1,0 +1,122 @@
+#include "SafeArchive.h"
+
+#include "pub_CONV.h"
+#include "pub_PATH.h"
+#include "pub_SHELL.h"
+
+#include <QUuid>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace vandrel {
+namespace {
+
+bool SafeRelative(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    if (path.size() > 1 && path[1] == ':') return false;  // a drive letter
+    std::string component;
+    std::istringstream in(path);
+    while (std::getline(in, component, '/')) {
+        if (component == "..") return false;
+        if (component.find('\\') != std::string::npos) {
+            // A backslash separates folders on the platform that made the archive.
+            std::istringstream inner(component);
+            std::string piece;
+            while (std::getline(inner, piece, '\\'))
+                if (piece == "..") return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string PrivateFolder(const std::string& parent, const std::string& prefix) {
+    return pub_PATH::StripTrailingSlash(parent) + "/" + prefix + " " + pub_CONV::FileStamp() + " " +
+           QUuid::createUuid().toString(QUuid::Id128).left(8).toStdString();
+}
+
+bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries, std::string& error) {
+    entries.clear();
+    const pub_SHELL::CommandLine command{pub_PATH::ArchiverPath(), {"l", "-slt", "-ba", archive}, {}};
+    std::string output;
+    int rc = pub_SHELL::RunAndCapture(command, output);
+    if (rc != 0) {
+        // Older archivers do not know -ba; the full listing has a header.
+        rc = pub_SHELL::RunAndCapture({pub_PATH::ArchiverPath(), {"l", "-slt", archive}, {}}, output);
+        const auto body = output.find("\n----------");
+        if (rc == 0 && body != std::string::npos) output = output.substr(body + 11);
+    }
+    if (rc != 0) {
+        error = "The file is not a 7z archive that can be read";
+        return false;
+    }
+    std::istringstream in(output);
+    std::string line;
+    ArchiveEntry current;
+    bool have = false;
+    auto flush = [&]() -> bool {
+        if (!have) return true;
+        have = false;
+        if (!SafeRelative(current.path)) {
+            error = "The archive holds a path that leaves its folder: " + current.path;
+            return false;
+        }
+        entries.push_back(current);
+        return true;
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("Path = ", 0) == 0) {
+            if (!flush()) return false;
+            current = ArchiveEntry{line.substr(7), false};
+            have = true;
+        } else if (have && line.rfind("Attributes = ", 0) == 0) {
+            // "A", "D", or the letters followed by a unix mode such as
+            // "A -rw-r--r--": a mode of a link or a device is refused.
+            const std::string attrs = line.substr(13);
+            const auto blank = attrs.find(' ');
+            const std::string letters = attrs.substr(0, blank);
+            current.folder = letters.find('D') != std::string::npos;
+            if (blank != std::string::npos && blank + 1 < attrs.size()) {
+                const char kind = attrs[blank + 1];
+                if (kind != '-' && kind != 'd') {
+                    error = "The archive holds a link or a device: " + current.path;
+                    return false;
+                }
+            }
+        }
+    }
+    return flush();
+}
+
+bool UnpackPrivately(const std::string& archive, const std::string& folder, bool keepPaths,
+                     std::vector<ArchiveEntry>& entries, std::string& error) {
+    if (!ListArchive(archive, entries, error)) return false;
+    std::error_code ec;
+    if (fs::exists(folder, ec) || !fs::create_directories(folder, ec)) {
+        error = "Cannot make the folder " + folder;
+        return false;
+    }
+    if (pub_SHELL::ExtractArchive(archive, folder, keepPaths ? "x" : "e") != 0) {
+        error = "The archiver could not unpack the archive";
+        return false;
+    }
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const auto status = it->symlink_status(ec);
+        if (!fs::is_regular_file(status) && !fs::is_directory(status)) {
+            error = "The archive unpacked something that is neither a file nor a folder: " + it->path().string();
+            return false;
+        }
+    }
+    if (ec) {
+        error = "Cannot read the unpacked folder " + folder;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vandrel

@@ -1,0 +1,32 @@
+// Unpacking 7z archives that come from outside (a server's answer, a program
+// update). The archive is listed first; one that holds an absolute path, a
+// ".." component, a link or a device is refused before anything is written.
+// What passes is unpacked into a folder of its own, which the caller then
+// checks and moves from. Failures come back as false with a reason.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vandrel {
+
+struct ArchiveEntry {
+    std::string path;  // as stored, "/" separated
+    bool folder = false;
+};
+
+// Lists the entries with the archiver; false when it is no archive or holds
+// an entry that must not be unpacked.
+bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries, std::string& error);
+
+// Unpacks into `folder`, which must not exist yet and is created; with
+// `keepPaths` the stored folders are kept ("x"), else every file lands in
+// `folder` itself ("e"). Afterwards the folder holds regular files and
+// folders only.
+bool UnpackPrivately(const std::string& archive, const std::string& folder, bool keepPaths,
+                     std::vector<ArchiveEntry>& entries, std::string& error);
+
+// A folder of its own for one unpacking, below `parent`.
+std::string PrivateFolder(const std::string& parent, const std::string& prefix);
+
+}  // namespace vandrel
