@@ -1,6 +1,7 @@
 #include "frm_MAIN.h"
 
 #include "Images.h"
+#include "ServerExchange.h"
 #include "frm_ABOUT.h"
 #include "frm_HISTORY.h"
 #include "frm_TEST.h"
@@ -32,10 +33,6 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kExeRole = Qt::UserRole + 1;
 
-// The server exchange is not part of this build of the manager: its three
-// commands stay disabled and do nothing.
-constexpr bool kServerExchange = false;
-
 QString DefaultChooseStationFile(QWidget* owner) {
     const QString title = owner->findChild<QAction*>(QStringLiteral("mn_COPY"))->text();
     const QString description = pub_LANG::Code() == "UKR" ? QStringLiteral("Документи Стелвар ")
@@ -52,7 +49,9 @@ void SetNodeImage(QTreeWidgetItem* item, bool selected) {
 
 }  // namespace
 
-frm_MAIN::frm_MAIN(cls_XML& xml, QWidget* parent) : QMainWindow(parent), m_xml(xml) {
+frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store, QWidget* parent)
+    : QMainWindow(parent), m_xml(xml) {
+    m_exchange = std::make_unique<ServerExchange>(*this, store ? std::move(store) : vandrel::MakePlatformCredentialStore());
     setObjectName(QStringLiteral("frm_MAIN"));
     chooseStationFile = DefaultChooseStationFile;
 
@@ -111,6 +110,9 @@ frm_MAIN::frm_MAIN(cls_XML& xml, QWidget* parent) : QMainWindow(parent), m_xml(x
     connect(Action("mn_DELETE"), &QAction::triggered, this, &frm_MAIN::DeleteStation);
     connect(Action("mn_TEST"), &QAction::triggered, this, &frm_MAIN::Analyse);
     connect(Action("mn_HISTORY"), &QAction::triggered, this, &frm_MAIN::ShowHistory);
+    connect(Action("mn_IMPORT"), &QAction::triggered, this, &frm_MAIN::Import);
+    connect(Action("mn_EXPORT"), &QAction::triggered, this, &frm_MAIN::Export);
+    connect(Action("mn_UPDATE"), &QAction::triggered, this, &frm_MAIN::Update);
     connect(Action("mn_ABOUT"), &QAction::triggered, this, &frm_MAIN::ShowAbout);
     connect(m_tvStat, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         SetNodeImage(before, false);
@@ -120,6 +122,8 @@ frm_MAIN::frm_MAIN(cls_XML& xml, QWidget* parent) : QMainWindow(parent), m_xml(x
     connect(m_tvEditor, &QTreeWidget::itemDoubleClicked, this, [this] { StartEditor(); });
     resize(1024, 700);
 }
+
+frm_MAIN::~frm_MAIN() = default;
 
 QAction* frm_MAIN::AddMenuItem(QMenu* menu, const char* name) {
     QAction* a = menu->addAction(QString());
@@ -150,6 +154,12 @@ void frm_MAIN::Start() {
     v_LOGON = false;
     RestoreSelection();
     StationClick();
+    // An update that the launcher refused is told once, at the next start.
+    const std::string refused = pub_INI::GetOwnIni("UpdateRefused");
+    if (!refused.empty()) {
+        pub_INI::SetOwnIni("UpdateRefused", "");
+        pub_LANG::ShowMessage(7, refused);
+    }
 }
 
 void frm_MAIN::BuildStationList() {
@@ -231,11 +241,9 @@ void frm_MAIN::StationClick() {
     m_stb->SetPanelText(4, QString());
     const bool selected = StationSelected();
     m_tvEditor->setEnabled(selected);
-    Action("mn_EXPORT")->setEnabled(selected && kServerExchange);
+    Action("mn_EXPORT")->setEnabled(selected);
     Action("mn_DELETE")->setEnabled(selected);
     Action("mn_TEST")->setEnabled(selected);
-    Action("mn_IMPORT")->setEnabled(kServerExchange);
-    Action("mn_UPDATE")->setEnabled(kServerExchange);
     vandrel::SyncToolbar(m_tbr, this);
     if (!selected) return;
     const QString key = SelectedStationKey();
@@ -329,6 +337,19 @@ void frm_MAIN::ShowAbout() {
     frm_ABOUT window(this);
     window.exec();
 }
+
+void frm_MAIN::Import() {
+    v_LOGON = false;
+    m_exchange->Import();
+}
+
+void frm_MAIN::Export() {
+    if (!StationSelected()) return;
+    QTreeWidgetItem* node = m_tvStat->currentItem();
+    m_exchange->Export(S(node->data(0, kKeyRole).toString().mid(1)), S(node->text(0)));
+}
+
+void frm_MAIN::Update() { m_exchange->Update(); }
 
 void frm_MAIN::LayoutTrees() {
     const int w = m_area->width();

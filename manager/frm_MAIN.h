@@ -4,6 +4,7 @@
 // toolbar.
 #pragma once
 
+#include "CredentialStore.h"
 #include "FormTexts.h"
 #include "cls_XML.h"
 
@@ -17,10 +18,15 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+class ServerExchange;
+
 class frm_MAIN : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frm_MAIN(cls_XML& xml, QWidget* parent = nullptr);
+    // `store` keeps a saved server password; the platform's store when null.
+    explicit frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store = nullptr,
+                      QWidget* parent = nullptr);
+    ~frm_MAIN() override;
 
     // The steps of the start after the window exists: the station list (with
     // the locks released), the editor tree and the last selection.
@@ -48,6 +54,10 @@ public:
     void Analyse();
     void ShowHistory();
     void ShowAbout();
+    void Import();
+    void Export();
+    void Update();
+    ServerExchange& Exchange() { return *m_exchange; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -68,4 +78,5 @@ private:
     QTreeWidget* m_tvStat = nullptr;
     QTreeWidget* m_tvEditor = nullptr;
     vandrel::StatusBar* m_stb = nullptr;
+    std::unique_ptr<ServerExchange> m_exchange;
 };

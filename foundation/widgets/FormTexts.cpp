@@ -60,6 +60,7 @@ QString Text(const std::string& form, const QString& name) { return Q(pub_LANG::
 class ColumnSizer : public QObject {
 public:
     ColumnSizer(QTreeWidget* list, std::vector<int> widths) : QObject(list), m_list(list), m_widths(std::move(widths)) {
+        setObjectName(QStringLiteral("vandrel_column_sizer"));
         list->viewport()->installEventFilter(this);
         Apply();
     }
@@ -101,7 +102,8 @@ void ApplyColumns(QTreeWidget* list, const std::string& form) {
 void SizeColumns(QTreeWidget* list) {
     const auto stored = list->property("columnWidths").value<QList<int>>();
     if (stored.isEmpty()) return;
-    for (auto* old : list->findChildren<ColumnSizer*>(QString(), Qt::FindDirectChildrenOnly)) delete old;
+    for (QObject* old : list->findChildren<QObject*>(QStringLiteral("vandrel_column_sizer"), Qt::FindDirectChildrenOnly))
+        delete dynamic_cast<ColumnSizer*>(old);
     new ColumnSizer(list, std::vector<int>(stored.begin(), stored.end()));
 }
 

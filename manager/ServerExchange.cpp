@@ -1,0 +1,93 @@
+#include "ServerExchange.h"
+
+#include "ExchangeFiles.h"
+#include "cls_XMLHTTP_FileTransfer.h"
+#include "frm_IMPORT.h"
+#include "frm_LOGIN.h"
+#include "frm_MAIN.h"
+#include "frm_TRANSFER.h"
+#include "pub_CONV.h"
+#include "pub_INI.h"
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+#include "pub_SHELL.h"
+
+#include <QLineEdit>
+
+ServerExchange::ServerExchange(frm_MAIN& main, std::unique_ptr<vandrel::CredentialStore> store)
+    : m_main(main), m_store(std::move(store)) {}
+
+ServerExchange::~ServerExchange() = default;
+
+bool ServerExchange::Login() {
+    frm_LOGIN window(*m_store, &m_main);
+    // A password typed earlier in this run serves again without being saved.
+    if (window.PasswordField()->text().isEmpty() && window.LoginName() == m_login && !m_password.empty())
+        window.PasswordField()->setText(vandrel::Q(m_password));
+    if (window.exec() != QDialog::Accepted) return false;
+    m_login = window.LoginName();
+    m_password = window.Password();
+    return true;
+}
+
+bool ServerExchange::Transfer(int mode, const std::string& path, const std::string& source, const std::string& destination) {
+    vandrel::cls_XMLHTTP_FileTransfer transfer;
+    transfer.BaseUrl = pub_INI::GetIni("Stationdesk", "Url");
+    transfer.Url = path;
+    transfer.Login = m_login;
+    transfer.Password = m_password;
+    transfer.SrcFilePath = source;
+    transfer.DestFilePath = destination;
+    frm_TRANSFER window(transfer, mode, &m_main);
+    window.exec();
+    return window.Succeeded();
+}
+
+void ServerExchange::Import() {
+    if (!Login()) return;
+    const std::string tmp = pub_PATH::TmpPath();
+    const std::string archive = tmp + "ImportList " + pub_CONV::FileStamp() + ".7z";
+    if (!Transfer(1, pub_INI::GetIni("Stationdesk", "UrlImportList"), "", archive)) return;
+    const std::string listPath = tmp + "import_list.xml";
+    std::string error;
+    if (!vandrel::TakeImportList(archive, listPath, error)) {
+        pub_LANG::ShowMessage(8, error);
+        return;
+    }
+    frm_IMPORT window(listPath, [&](const std::vector<std::string>&) {
+        const std::string stamp = pub_CONV::FileStamp();
+        const std::string forServer = tmp + "ImportListForServer " + stamp + ".7z";
+        const std::string answer = tmp + "Import " + stamp + ".7z";
+        pub_SHELL::PackArchive(listPath, forServer);
+        if (!Transfer(2, pub_INI::GetIni("Stationdesk", "UrlImport"), forServer, answer)) return false;
+        std::vector<std::string> installed;
+        std::string why;
+        if (!vandrel::InstallStations(answer, pub_PATH::DataPath(), tmp, installed, why)) {
+            pub_LANG::ShowMessage(2, why);  // of the import window, which is open
+            return false;
+        }
+        m_main.BuildStationList();
+        m_main.RestoreSelection();
+        m_main.StationClick();
+        return true;
+    }, &m_main);
+    window.exec();
+}
+
+void ServerExchange::Export(const std::string& code, const std::string& nodeText) {
+    if (pub_LANG::ShowMessage(2, nodeText) == pub_LANG::kNo) return;
+    if (!Login()) return;
+    const std::string archive = pub_PATH::TmpPath() + "Export " + pub_CONV::FileStamp() + ".7z";
+    // The document goes as it is on disk, whatever its lock flag says.
+    pub_SHELL::PackArchive(pub_PATH::StationFilePath(code), archive);
+    if (!Transfer(2, pub_INI::GetIni("Stationdesk", "UrlExport"), archive, "")) return;
+    pub_LANG::ShowMessage(3, nodeText);
+}
+
+void ServerExchange::Update() {
+    if (!Login()) return;
+    const std::string archive = pub_PATH::TmpPath() + "Update " + pub_CONV::FileStamp() + ".7z";
+    if (!Transfer(1, pub_INI::GetIni("Stationdesk", "UrlUpdate"), "", archive)) return;
+    pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
+    pub_LANG::ShowMessage(4);
+}

@@ -1,0 +1,142 @@
+#include "ExchangeFiles.h"
+
+#include "SafeArchive.h"
+#include "TextFile.h"
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+#include "pub_XML.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace vandrel {
+namespace {
+
+struct RemoveFolder {
+    std::string folder;
+    ~RemoveFolder() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+}  // namespace
+
+bool ImportList::Load(const std::string& path, std::string& error) {
+    XmlError xmlError;
+    m_doc = ParseXmlFile(path, {Blanks::Drop, true}, &xmlError);
+    if (!m_doc) {
+        error = xmlError.ToString();
+        return false;
+    }
+    return true;
+}
+
+int ImportList::StationCount() const { return m_doc ? static_cast<int>(Select(m_doc.get(), "//STATION").size()) : 0; }
+
+std::vector<OfferedStation> ImportList::NotPresent() const {
+    std::vector<OfferedStation> out;
+    if (!m_doc) return out;
+    const auto types = pub_XML::LoadDic("STATION_TYPE");
+    const std::string nameAttr = "NAME_FULL_" + pub_LANG::Code();
+    for (xmlNodePtr station : Select(m_doc.get(), "//STATION")) {
+        const std::string code = AttrOr(station, "CODE");
+        if (!pub_PATH::IsValidStationCode(code)) continue;
+        if (fs::exists(pub_PATH::StationFilePath(code))) continue;
+        OfferedStation s;
+        s.code = code;
+        const auto type = Attr(station, "TYPE_CODE_REF");
+        char* end = nullptr;
+        const long long typeCode = type ? std::strtoll(type->c_str(), &end, 10) : -1;
+        if (type && end && *end == '\0') s.typeName = pub_LANG::DicText(types.get(), typeCode, "NAME", false);
+        s.name = IsValidXmlName(nameAttr) ? AttrOr(station, nameAttr.c_str()) : std::string();
+        out.push_back(s);
+    }
+    return out;
+}
+
+bool ImportList::SaveChoice(const std::string& path, const std::vector<std::string>& codes, std::string& error) const {
+    XmlDoc out(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNodePtr body = xmlNewDocNode(out.get(), nullptr, BAD_CAST "BODY", nullptr);
+    xmlDocSetRootElement(out.get(), body);
+    const auto stations = m_doc ? Select(m_doc.get(), "//STATION") : std::vector<xmlNodePtr>{};
+    for (const std::string& code : codes) {
+        if (!pub_PATH::IsValidStationCode(code)) continue;
+        for (xmlNodePtr station : stations) {
+            if (AttrOr(station, "CODE") != code) continue;
+            xmlAddChild(body, xmlDocCopyNode(station, out.get(), 1));
+            break;
+        }
+    }
+    std::string bytes;
+    XmlError xmlError;
+    if (!SerializeDoc(out.get(), "windows-1251", bytes, &xmlError)) {
+        error = xmlError.ToString();
+        return false;
+    }
+    return WriteFileAtomic(path, bytes, &error);
+}
+
+bool TakeImportList(const std::string& archive, const std::string& listPath, std::string& error) {
+    const std::string folder = PrivateFolder(fs::path(listPath).parent_path().string(), "ImportList");
+    RemoveFolder cleanup{folder};
+    std::vector<ArchiveEntry> entries;
+    if (!UnpackPrivately(archive, folder, false, entries, error)) return false;
+    const std::string unpacked = folder + "/import_list.xml";
+    if (!fs::is_regular_file(fs::symlink_status(unpacked))) {
+        error = "The archive holds no import_list.xml";
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(unpacked, listPath, ec);
+    if (ec) {
+        error = "Cannot write " + listPath + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool InstallStations(const std::string& archive, const std::string& dataFolder, const std::string& tmpFolder,
+                     std::vector<std::string>& installed, std::string& error) {
+    installed.clear();
+    const std::string folder = PrivateFolder(tmpFolder, "Import");
+    RemoveFolder cleanup{folder};
+    std::vector<ArchiveEntry> entries;
+    if (!UnpackPrivately(archive, folder, false, entries, error)) return false;
+
+    std::vector<std::pair<std::string, std::string>> moves;  // unpacked file, code
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory()) continue;  // folders of the archive unpack empty
+        const std::string code = pub_PATH::CodeFromFileName(name);
+        if (code.empty() || name != code + "_TRA.xml") {
+            error = "The answer holds a file that is not a station document: " + name;
+            return false;
+        }
+        XmlError xmlError;
+        XmlDoc doc = ParseXmlFile(e.path().string(), {Blanks::Drop, true}, &xmlError);
+        if (!doc) {
+            error = name + ": " + xmlError.ToString();
+            return false;
+        }
+        xmlNodePtr root = reinterpret_cast<xmlNodePtr>(doc.get());
+        if (!FindDescendant(root, "HEAD") || !FindDescendant(root, "STATION")) {
+            error = name + ": not a station document (no HEAD or STATION)";
+            return false;
+        }
+        moves.emplace_back(e.path().string(), code);
+    }
+    for (const auto& [file, code] : moves) {
+        std::error_code ec;
+        fs::rename(file, fs::path(dataFolder) / (code + "_TRA.xml"), ec);
+        if (ec) {
+            error = "Cannot move " + code + "_TRA.xml into the data folder: " + ec.message();
+            return false;
+        }
+        installed.push_back(code);
+    }
+    return true;
+}
+
+}  // namespace vandrel

@@ -1,0 +1,104 @@
+#include "frm_TRANSFER.h"
+
+#include "Images.h"
+#include "pub_LANG.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using vandrel::Q;
+
+frm_TRANSFER::frm_TRANSFER(vandrel::cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent)
+    : QDialog(parent), m_transfer(transfer), m_mode(mode) {
+    setObjectName(QStringLiteral("frm_TRANSFER"));
+    // No close box: the request ends by itself or by "Перервати".
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* grid = new QGridLayout(this);
+    auto picture = [this](const char* name, const QString& image, int size) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setProperty("image", true);
+        l->setPixmap(vandrel::ImageIcon(image).pixmap(size, size));
+        return l;
+    };
+    const bool download = mode == 1;
+    grid->addWidget(picture("img_FROM", download ? "SERVER" : "WORKSTATION", 48), 0, 0);
+    auto* row = new QHBoxLayout;
+    for (int i = 0; i <= 12; ++i) {
+        QLabel* p = picture(QStringLiteral("img_COPY(%1)").arg(i).toLatin1().constData(), "TRANSFER", 16);
+        p->setVisible(i == 0);
+        p->setFixedWidth(18);
+        row->addWidget(p);
+        m_pictures.push_back(p);
+    }
+    grid->addLayout(row, 0, 1);
+    grid->addWidget(picture("img_TO", download ? "WORKSTATION" : "SERVER", 48), 0, 2);
+    m_action = new QLabel(this);
+    m_action->setObjectName(QStringLiteral("lbl_ACTION"));
+    grid->addWidget(m_action, 1, 0, 1, 3);
+    m_cancel = new QPushButton(this);
+    m_cancel->setObjectName(QStringLiteral("cmd_CANCEL"));
+    grid->addWidget(m_cancel, 2, 2);
+    vandrel::ApplyFormTexts(this, m_form.Name());
+    m_caption = windowTitle();
+    setMinimumWidth(460);
+
+    m_timer.setInterval(500);
+    connect(&m_timer, &QTimer::timeout, this, &frm_TRANSFER::Tick);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        m_transfer.Abort();
+    });
+    m_transfer.OnStateChange = [this](int state) { UpdateStatus(state); };
+}
+
+QString frm_TRANSFER::CaptionAfter(const QString& caption, qint64 seconds) {
+    return caption + ": " + QString::number(seconds) + QStringLiteral(" сек.");
+}
+
+int frm_TRANSFER::VisiblePicture() const {
+    for (std::size_t i = 0; i < m_pictures.size(); ++i)
+        if (!m_pictures[i]->isHidden()) return static_cast<int>(i);
+    return -1;
+}
+
+void frm_TRANSFER::Tick() {
+    setWindowTitle(CaptionAfter(m_caption, m_clock.isValid() ? m_clock.elapsed() / 1000 : 0));
+    const int now = VisiblePicture();
+    if (now >= 0) m_pictures[static_cast<std::size_t>(now)]->hide();
+    m_pictures[static_cast<std::size_t>((now + 1) % static_cast<int>(m_pictures.size()))]->show();
+}
+
+void frm_TRANSFER::UpdateStatus(int state) {
+    m_action->setText(Q(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(" + std::to_string(state) + ")")));
+}
+
+void frm_TRANSFER::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_started) return;
+    m_started = true;
+    QTimer::singleShot(0, this, &frm_TRANSFER::Run);
+}
+
+void frm_TRANSFER::closeEvent(QCloseEvent* event) {
+    // Only the end of the request closes the window.
+    if (m_running) event->ignore();
+    else QDialog::closeEvent(event);
+}
+
+void frm_TRANSFER::Run() {
+    m_clock.start();
+    m_timer.start();
+    m_running = true;
+    const bool started = m_transfer.Start(m_mode == 2);
+    while (started && !m_transfer.Step(20)) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    m_running = false;
+    m_timer.stop();
+    if (!m_cancelled && !m_transfer.Successfull()) pub_LANG::ShowMessage(3, m_transfer.StatusLine(), "", true);
+    m_transfer.OnStateChange = nullptr;
+    done(Succeeded() ? QDialog::Accepted : QDialog::Rejected);
+}

@@ -1,0 +1,50 @@
+// The small modal window that runs one request of the server exchange: the
+// pictures move every 500 ms, the caption counts the seconds, "Перервати"
+// aborts. Mode 1 downloads, mode 2 uploads.
+#pragma once
+
+#include "FormTexts.h"
+#include "cls_XMLHTTP_FileTransfer.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+class frm_TRANSFER : public QDialog {
+    Q_OBJECT
+public:
+    frm_TRANSFER(vandrel::cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent = nullptr);
+
+    bool Succeeded() const { return m_transfer.Successfull() && !m_cancelled; }
+    // The caption the window had when it opened, ": ", the seconds and " сек.".
+    static QString CaptionAfter(const QString& caption, qint64 seconds);
+    void Tick();
+    int VisiblePicture() const;
+    QPushButton* CancelButton() const { return m_cancel; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Run();
+    void UpdateStatus(int state);
+
+    vandrel::FormScope m_form{"frm_TRANSFER"};
+    vandrel::cls_XMLHTTP_FileTransfer& m_transfer;
+    int m_mode;
+    bool m_started = false;
+    bool m_cancelled = false;
+    bool m_running = false;
+    QString m_caption;
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    QLabel* m_action;
+    QPushButton* m_cancel;
+    std::vector<QLabel*> m_pictures;
+};

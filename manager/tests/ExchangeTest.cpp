@@ -1,0 +1,384 @@
+// The server exchange end to end: the real reference server on 127.0.0.1,
+// the real archiver, the manager's windows driven as a user would.
+#include "ExchangeFiles.h"
+#include "SafeArchive.h"
+#include "ServerExchange.h"
+#include "TestSupport.h"
+#include "UpdatePackage.h"
+#include "cls_XMLHTTP_FileTransfer.h"
+#include "frm_IMPORT.h"
+#include "frm_LOGIN.h"
+#include "frm_MAIN.h"
+#include "frm_TRANSFER.h"
+#include "pub_INI.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <deque>
+#include <functional>
+#include <map>
+
+namespace fs = std::filesystem;
+using vandrel::Q;
+
+namespace {
+
+const std::string kLogin = "іван & co";
+const std::string kPassword = "p@ss word&1";
+
+class MemoryStore : public vandrel::CredentialStore {
+public:
+    explicit MemoryStore(std::map<std::string, std::string>& saved, bool available = true)
+        : m_saved(saved), m_available(available) {}
+    bool Available() override { return m_available; }
+    std::optional<std::string> Read(const std::string& login) override {
+        const auto it = m_saved.find(login);
+        return it == m_saved.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool Write(const std::string& login, const std::string& password) override {
+        m_saved[login] = password;
+        return true;
+    }
+    bool Remove(const std::string& login) override {
+        m_saved.erase(login);
+        return true;
+    }
+
+private:
+    std::map<std::string, std::string>& m_saved;
+    bool m_available;
+};
+
+// Acts on each modal window as it appears, by its object name.
+class ModalDriver : public QObject {
+public:
+    std::map<QString, std::function<void(QWidget*)>> on;
+    QStringList seen;
+    ModalDriver() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w || w == m_last) return;
+            m_last = w;
+            seen << w->objectName();
+            const auto it = on.find(w->objectName());
+            if (it != on.end()) it->second(w);
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QPointer<QWidget> m_last;
+};
+
+// An HTTP server that answers every request with what the test says.
+class FakeServer : public QTcpServer {
+public:
+    std::deque<QByteArray> answers;  // one a request, in order
+    int status = 200;
+    bool silent = false;  // accept and never answer
+    FakeServer() {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_request += s->readAll();
+                    if (silent || !m_request.contains("\r\n\r\n")) return;
+                    // The body of a POST may follow; answer once the headers are in.
+                    const QByteArray answer = answers.empty() ? QByteArray() : answers.front();
+                    if (!answers.empty()) answers.pop_front();
+                    s->write("HTTP/1.1 " + QByteArray::number(status) + " Fake\r\nContent-Length: " +
+                             QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
+                    s->disconnectFromHost();
+                    m_request.clear();
+                });
+            }
+        });
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(serverPort()); }
+
+private:
+    QByteArray m_request;
+};
+
+class Exchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        install.CopyInstalled("Lang/Stationdesk.xml");
+        install.CopyInstalled("Dic");
+        install.CopyInstalled("vandrel.ini");
+        fs::create_symlink("/usr/bin/7za", install.Path("7za"));
+        pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
+        serverRoot = install.Path("server");
+        for (const char* code : {"322805", "322905", "452108"})
+            install.CopyInstalled(std::string("Data/") + code + "_TRA.xml");
+        fs::create_directories(serverRoot + "/offered");
+        for (const char* code : {"322805", "322905", "452108"})
+            fs::rename(install.Path(std::string("Data/") + code + "_TRA.xml"), serverRoot + "/offered/" + code + "_TRA.xml");
+        // One of the three is already here.
+        fs::copy_file(serverRoot + "/offered/322805_TRA.xml", install.Path("Data/322805_TRA.xml"));
+        StartServer();
+    }
+    void TearDown() override {
+        if (server.state() != QProcess::NotRunning) {
+            server.kill();
+            server.waitForFinished(5000);
+        }
+    }
+    void StartServer() {
+        const QString exe = QString::fromStdString(std::string(VANDREL_BINARY_DIR) + "/bin/vandrel-exchange-server");
+        ASSERT_EQ(QProcess::execute(exe, {"--root", Q(serverRoot), "--add-user", Q(kLogin), Q(kPassword)}), 0);
+        server.start(exe, {"--root", Q(serverRoot), "--port", "0"});
+        ASSERT_TRUE(server.waitForReadyRead(10000));
+        const QString line = QString::fromUtf8(server.readLine()).trimmed();
+        ASSERT_TRUE(line.startsWith("listening on http://127.0.0.1:")) << line.toStdString();
+        pub_INI::SetIni("Stationdesk", "Url", S(line.mid(13)));
+    }
+    static std::string S(const QString& s) { return s.toStdString(); }
+
+    std::unique_ptr<frm_MAIN> Open(bool storeAvailable = true) {
+        auto w = std::make_unique<frm_MAIN>(xml, std::make_unique<MemoryStore>(saved, storeAvailable));
+        w->Start();
+        return w;
+    }
+    // The login window filled in and confirmed.
+    void LogIn(bool savePassword = false) {
+        driver.on["frm_LOGIN"] = [savePassword](QWidget* w) {
+            auto* login = static_cast<frm_LOGIN*>(w);
+            login->LoginField()->setText(Q(kLogin));
+            if (login->PasswordField()->text().isEmpty()) login->PasswordField()->setText(Q(kPassword));
+            login->SavePassword()->setChecked(savePassword);
+            QTest::mouseClick(login->OkButton(), Qt::LeftButton);
+        };
+    }
+    std::vector<int> MessageNumbers() const {
+        std::vector<int> n;
+        for (const auto& m : messages.messages) n.push_back(m.number);
+        return n;
+    }
+
+    vtest::ScratchInstall install{"Stationdesk"};
+    vtest::MessageRecorder messages{pub_LANG::kYes};
+    std::map<std::string, std::string> saved;
+    std::string serverRoot;
+    QProcess server;
+    cls_XML xml;
+    ModalDriver driver;
+};
+
+}  // namespace
+
+TEST_F(Exchange, RequestUrlAndUploadBody) {
+    EXPECT_EQ(vandrel::cls_XMLHTTP_FileTransfer::RequestUrl("http://h:1", "/export", "a & b", "p=1&q 2"),
+              "http://h:1/export?login=a%20%26%20b&pass=p%3D1%26q%202");
+    install.Write("Tmp/x.bin", std::string("\x00\x01zip", 5));
+    std::string body, error;
+    ASSERT_TRUE(vandrel::cls_XMLHTTP_FileTransfer::UploadBody(install.Path("Tmp/x.bin"), body, error));
+    auto doc = vandrel::ParseXmlMemory(body, "", {});
+    xmlNodePtr root = xmlDocGetRootElement(doc.get());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(root->name)), "root");
+    xmlNodePtr file = vandrel::FirstChildElement(root, "FILE");
+    ASSERT_NE(file, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(xmlGetNsProp(file, BAD_CAST "dt", BAD_CAST "urn:schemas-microsoft-com:datatypes")),
+                 "bin.base64");
+    EXPECT_EQ(vandrel::NodeText(file), "AAF6aXA=");
+    EXPECT_EQ(frm_TRANSFER::CaptionAfter(" Стелвар: Обмін даними з сервером", 3), " Стелвар: Обмін даними з сервером: 3 сек.");
+}
+
+TEST_F(Exchange, ImportTwoOfThreeOfferedStations) {
+    auto w = Open();
+    LogIn();
+    bool listed = false;
+    driver.on["frm_IMPORT"] = [&](QWidget* dialog) {
+        auto* window = static_cast<frm_IMPORT*>(dialog);
+        QTreeWidget* lst = window->List();
+        listed = true;
+        EXPECT_EQ(lst->topLevelItemCount(), 2);  // 322805 is here already
+        for (int i = 0; i < lst->topLevelItemCount(); ++i) EXPECT_NE(lst->topLevelItem(i)->text(3), "322805");
+        EXPECT_EQ(lst->topLevelItem(0)->text(0), "1");
+        EXPECT_FALSE(lst->topLevelItem(0)->text(1).isEmpty());  // the type's name
+        EXPECT_FALSE(window->ImportButton()->isEnabled());
+        lst->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        EXPECT_TRUE(window->ImportButton()->isEnabled());
+        lst->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        EXPECT_FALSE(window->ImportButton()->isEnabled());
+        QTest::keyClick(lst, Qt::Key_A, Qt::ShiftModifier);
+        EXPECT_TRUE(window->ImportButton()->isEnabled());
+        QTest::mouseClick(window->ImportButton(), Qt::LeftButton);
+    };
+    w->Action("mn_IMPORT")->trigger();
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(vtest::ReadFile(install.Path("Data/322905_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/322905_TRA.xml"));
+    EXPECT_EQ(vtest::ReadFile(install.Path("Data/452108_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/452108_TRA.xml"));
+    EXPECT_NE(w->StationNode("S322905"), nullptr);
+    EXPECT_NE(w->StationNode("S452108"), nullptr);
+    EXPECT_EQ(MessageNumbers(), std::vector<int>{1});
+    // The list that went back names the chosen stations only.
+    const std::string back = vtest::FromCp1251(vtest::ReadFile(install.Path("Tmp/import_list.xml")));
+    EXPECT_EQ(back.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>", 0), 0u);
+    EXPECT_EQ(back.find("322805"), std::string::npos);
+}
+
+TEST_F(Exchange, ExportArrivesByteForByteAndThePasswordIsKeptOnlyForTheRun) {
+    auto w = Open();
+    w->StationTree()->setCurrentItem(w->StationNode("S322805"));
+    LogIn(/*savePassword=*/false);
+    w->Action("mn_EXPORT")->trigger();
+    EXPECT_EQ(MessageNumbers(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(vtest::ReadFile(serverRoot + "/received/322805_TRA.xml"), vtest::ReadFile(install.Path("Data/322805_TRA.xml")));
+    // Nothing of the password is stored, in the settings or the store.
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Pass"), "");
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Login"), kLogin);
+    EXPECT_EQ(vtest::ReadFile(install.Path("vandrel.ini")).find(kPassword), std::string::npos);
+    // ... but it serves the next operation of this run.
+    std::string prefilled;
+    driver.on["frm_LOGIN"] = [&](QWidget* dialog) {
+        auto* login = static_cast<frm_LOGIN*>(dialog);
+        prefilled = S(login->PasswordField()->text());
+        QTest::mouseClick(login->OkButton(), Qt::LeftButton);
+    };
+    w->Action("mn_EXPORT")->trigger();
+    EXPECT_EQ(prefilled, kPassword);
+    EXPECT_EQ(MessageNumbers(), (std::vector<int>{2, 3, 2, 3}));
+
+    // Ticked, the password goes to the credential store and never the file.
+    LogIn(/*savePassword=*/true);
+    w->Action("mn_EXPORT")->trigger();
+    EXPECT_EQ(saved[kLogin], kPassword);
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Pass"), "");
+}
+
+TEST_F(Exchange, WithoutACredentialStoreTheBoxIsDisabled) {
+    MemoryStore none(saved, false);
+    frm_LOGIN login(none);
+    EXPECT_FALSE(login.SavePassword()->isEnabled());
+    EXPECT_FALSE(login.OkButton()->isEnabled());
+    login.LoginField()->setText("a");
+    login.PasswordField()->setText("b");
+    EXPECT_TRUE(login.OkButton()->isEnabled());
+}
+
+TEST_F(Exchange, AnUpdateIsDownloadedAndTheNextLauncherAppliesIt) {
+    std::string error;
+    ASSERT_TRUE(vandrel::update::GenerateKeyPair(install.Path("update_key.pub"), install.Path("Tmp/key.sec"), error));
+    install.Write("Tmp/pack/Actwriter", "the new act editor");
+    ASSERT_TRUE(vandrel::update::MakePackage(install.Path("Tmp/pack"), install.Path("Tmp/key.sec"),
+                                             serverRoot + "/update/current.7z", error)) << error;
+    auto w = Open();
+    LogIn();
+    w->Action("mn_UPDATE")->trigger();
+    EXPECT_EQ(MessageNumbers(), std::vector<int>{4});
+    const std::string pending = pub_INI::GetIni("Stationdesk", "UpdateFile");
+    ASSERT_FALSE(pending.empty());
+    EXPECT_EQ(vtest::ReadFile(pending), vtest::ReadFile(serverRoot + "/update/current.7z"));
+
+    fs::copy_file(std::string(VANDREL_BINARY_DIR) + "/bin/Stelvar", install.Path("Stelvar"));
+    QProcess::execute(QString::fromStdString(install.Path("Stelvar")), {});
+    EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "the new act editor");
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+}
+
+TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
+    auto w = Open();
+    LogIn();
+    pub_INI::SetIni("Stationdesk", "UpdateFile", "");
+    w->Action("mn_UPDATE")->trigger();  // the server has no update: 404
+    ASSERT_EQ(MessageNumbers(), std::vector<int>{3});
+    EXPECT_NE(messages.messages[0].text.find("404: Not Found"), std::string::npos) << messages.messages[0].text;
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+
+    // A wrong password is the server's 401.
+    driver.on["frm_LOGIN"] = [](QWidget* dialog) {
+        auto* login = static_cast<frm_LOGIN*>(dialog);
+        login->LoginField()->setText(Q(kLogin));
+        login->PasswordField()->setText("wrong");
+        QTest::mouseClick(login->OkButton(), Qt::LeftButton);
+    };
+    w->Action("mn_IMPORT")->trigger();
+    ASSERT_EQ(MessageNumbers(), (std::vector<int>{3, 3}));
+    EXPECT_NE(messages.messages[1].text.find("401: Unauthorized"), std::string::npos);
+    EXPECT_FALSE(fs::exists(install.Path("Data/322905_TRA.xml")));
+}
+
+TEST_F(Exchange, CancelAbortsTheRequestAndCountsAsFailed) {
+    FakeServer silent;
+    silent.silent = true;
+    pub_INI::SetIni("Stationdesk", "Url", silent.Url());
+    auto w = Open();
+    LogIn();
+    driver.on["frm_TRANSFER"] = [](QWidget* dialog) {
+        QTimer::singleShot(300, dialog, [dialog] {
+            QTest::mouseClick(static_cast<frm_TRANSFER*>(dialog)->CancelButton(), Qt::LeftButton);
+        });
+    };
+    w->Action("mn_UPDATE")->trigger();
+    EXPECT_TRUE(driver.seen.contains("frm_TRANSFER"));
+    EXPECT_TRUE(messages.messages.empty());  // cancelled, not an error of the server
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+}
+
+TEST_F(Exchange, BadAnswersAreRefusedAndTheDataFolderStaysAsItWas) {
+    FakeServer fake;
+    pub_INI::SetIni("Stationdesk", "Url", fake.Url());
+    auto packed = [&](const std::string& folder, const QStringList& args) {
+        const std::string archive = install.Path("Tmp/answer.7z");
+        fs::remove(archive);
+        QProcess p;
+        p.setWorkingDirectory(Q(install.Path(folder)));
+        p.start("/usr/bin/7za", QStringList{"a", "-t7z"} << Q(archive) << args);
+        p.waitForFinished(60000);
+        return QByteArray::fromStdString(vtest::ReadFile(archive));
+    };
+    install.Write("Tmp/a/b/evil_TRA.xml", "x");
+    install.WriteCp1251("Tmp/a/123456_TRA.xml", vtest::StationXml("123456"));
+    install.Write("Tmp/a/readme.txt", "not a station");
+    const struct {
+        const char* name;
+        QByteArray answer;
+    } cases[] = {
+        {"not an archive", "this is not 7z"},
+        {"a path leaving the folder", packed("Tmp/a/b", {"-spf", "../123456_TRA.xml"})},
+        {"a file not named like a station document", packed("Tmp/a", {"123456_TRA.xml", "readme.txt"})},
+    };
+    auto w = Open();
+    const auto before = vtest::ReadFile(install.Path("Data/322805_TRA.xml"));
+    for (const auto& c : cases) {
+        messages.messages.clear();
+        // The list is real; the answer with the stations is the bad one.
+        install.WriteCp1251("Tmp/l/import_list.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY>"
+                                                      "<STATION CODE=\"123456\" TYPE_CODE_REF=\"1\" NAME_FULL_UKR=\"Нова\"/>"
+                                                      "<STATION CODE=\"../../etc\" TYPE_CODE_REF=\"1\" NAME_FULL_UKR=\"Зла\"/></BODY>");
+        const QByteArray list = packed("Tmp/l", {"import_list.xml"});
+        fake.answers = {list, c.answer};
+        LogIn();
+        driver.on["frm_IMPORT"] = [&](QWidget* dialog) {
+            auto* window = static_cast<frm_IMPORT*>(dialog);
+            EXPECT_EQ(window->List()->topLevelItemCount(), 1) << c.name;  // "../../etc" never listed
+            window->CheckAll();
+            QTest::mouseClick(window->ImportButton(), Qt::LeftButton);
+        };
+        w->Action("mn_IMPORT")->trigger();
+        ASSERT_EQ(MessageNumbers(), std::vector<int>{2}) << c.name;
+        EXPECT_FALSE(fs::exists(install.Path("Data/123456_TRA.xml"))) << c.name;
+        EXPECT_FALSE(fs::exists(install.Path("Data/readme.txt"))) << c.name;
+        EXPECT_EQ(vtest::ReadFile(install.Path("Data/322805_TRA.xml")), before) << c.name;
+        std::vector<std::string> data;
+        for (const auto& e : fs::directory_iterator(install.Path("Data"))) data.push_back(e.path().filename().string());
+        EXPECT_EQ(data.size(), 1u) << c.name;
+    }
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs the reference exchange server beside the demo installation, on
+# 127.0.0.1:8089 (the address in the demo's vandrel.ini). It offers the sample
+# stations for import, keeps what is exported in build/exchange-server/received,
+# and hands out build/exchange-server/update/current.7z as the program update
+# when there is one (make it with build/bin/makeupdate).
+#
+# The account is VANDREL_DEMO_LOGIN (default "demo") with the password in
+# VANDREL_DEMO_PASSWORD; without one a password is made up and printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -x build/bin/vandrel-exchange-server ] || { bash scripts/setup.sh; cmake -S . -B build -G Ninja; cmake --build build; }
+root="$(pwd)/build/exchange-server"
+mkdir -p "$root/offered"
+cp installation/Data/*_TRA.xml "$root/offered/"
+login="${VANDREL_DEMO_LOGIN:-demo}"
+password="${VANDREL_DEMO_PASSWORD:-$(head -c 9 /dev/urandom | base64 | tr -d '/+=')}"
+build/bin/vandrel-exchange-server --root "$root" --add-user "$login" "$password"
+echo "account: $login / $password"
+exec build/bin/vandrel-exchange-server --root "$root" --host 127.0.0.1 --port "${VANDREL_DEMO_PORT:-8089}"
