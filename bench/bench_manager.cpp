@@ -6,6 +6,8 @@
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
@@ -52,16 +54,6 @@ void ManagerStart(benchmark::State& state) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include "cls_XML.h"
 #include "pub_PATH.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -71,16 +73,6 @@ void Convert(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(doc.Convert());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 

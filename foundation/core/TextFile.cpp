@@ -28,6 +28,12 @@ bool IsReadOnlyFile(const std::string& path) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+    return WriteFileAtomic(path, [&](const auto& write) { return write(data.data(), data.size()); }, error);
+}
+
+bool WriteFileAtomic(const std::string& path,
+                     const std::function<bool(const std::function<bool(const char*, std::size_t)>& write)>& produce,
+                     std::string* error) {
     const QString name = QString::fromStdString(path);
     if (IsReadOnlyFile(path)) {
         if (error) *error = "The file is read-only: " + path;
@@ -38,7 +44,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
         if (error) *error = "Cannot write " + path + ": " + file.errorString().toStdString();
         return false;
     }
-    if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size())) {
+    const auto write = [&file](const char* bytes, std::size_t size) {
+        return file.write(bytes, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    };
+    if (!produce(write)) {
         if (error) *error = "Cannot write " + path + ": " + file.errorString().toStdString();
         file.cancelWriting();
         return false;
@@ -49,5 +58,4 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, std::stri
     }
     return true;
 }
-
 }  // namespace vandrel

@@ -5,12 +5,19 @@
 // left as it is, also when the program runs with rights that would allow it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vandrel {
 
 bool ReadWholeFile(const std::string& path, std::string& data);
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+// The same, with the content written by `produce` through `write`, which
+// takes a piece of bytes and tells whether it was written; for content that
+// need not be held in memory whole.
+bool WriteFileAtomic(const std::string& path,
+                     const std::function<bool(const std::function<bool(const char*, std::size_t)>& write)>& produce,
+                     std::string* error = nullptr);
 bool IsReadOnlyFile(const std::string& path);
 
 }  // namespace vandrel

@@ -160,6 +160,33 @@ bool SerializeDoc(xmlDocPtr doc, const std::string& encoding, std::string& out, 
     return doc && SaveWith(doc, nullptr, encoding, out, error);
 }
 
+namespace {
+
+int WriteThrough(void* context, const char* buffer, int len) {
+    const auto* write = static_cast<const std::function<bool(const char*, std::size_t)>*>(context);
+    return (*write)(buffer, static_cast<std::size_t>(len)) ? len : -1;
+}
+
+int CloseNothing(void*) { return 0; }
+
+}  // namespace
+
+bool SerializeDocTo(xmlDocPtr doc, const std::string& encoding,
+                    const std::function<bool(const char*, std::size_t)>& write, XmlError* error) {
+    if (!doc) return false;
+    const char* enc = encoding.empty() ? (doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8")
+                                       : encoding.c_str();
+    xmlSaveCtxtPtr save = xmlSaveToIO(&WriteThrough, &CloseNothing, const_cast<void*>(static_cast<const void*>(&write)), enc, 0);
+    bool ok = save != nullptr && xmlSaveDoc(save, doc) >= 0;
+    if (save) ok = xmlSaveClose(save) >= 0 && ok;
+    if (!ok && error) {
+        *error = XmlError{};
+        error->code = -3;
+        error->text = std::string("The document cannot be written in the encoding ") + enc;
+    }
+    return ok;
+}
+
 bool SerializeNode(xmlNodePtr node, const std::string& encoding, std::string& out, XmlError* error) {
     return node && SaveWith(node->doc, node, encoding, out, error);
 }

@@ -8,6 +8,7 @@
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,10 @@ XmlDoc NewEmptyDoc();
 // Serialises the whole document in `encoding` (its own when empty), with the
 // declaration and no added indentation.
 bool SerializeDoc(xmlDocPtr doc, const std::string& encoding, std::string& out, XmlError* error = nullptr);
+// Serialises the whole document as SerializeDoc does, handing the bytes to
+// `write` as they come instead of holding them.
+bool SerializeDocTo(xmlDocPtr doc, const std::string& encoding,
+                    const std::function<bool(const char*, std::size_t)>& write, XmlError* error = nullptr);
 // Serialises one node without a declaration.
 bool SerializeNode(xmlNodePtr node, const std::string& encoding, std::string& out, XmlError* error = nullptr);
 

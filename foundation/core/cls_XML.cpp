@@ -146,9 +146,18 @@ bool cls_XML::Save(bool b_UPDATE_DATE) {
         if (!head) return Fail(-11, "The document has no HEAD element", "The date of the change cannot be recorded");
         xmlSetProp(head, BAD_CAST "date_update", BAD_CAST pub_CONV::DateStamp().c_str());
     }
-    std::string bytes;
-    if (!vandrel::SerializeDoc(m_doc.get(), {}, bytes, &m_error)) return false;
-    return WriteBytes(bytes);
+    std::string error;
+    vandrel::XmlError xmlError;
+    bool serialised = true;
+    const bool written = vandrel::WriteFileAtomic(
+        m_path, [&](const auto& write) { return serialised = vandrel::SerializeDocTo(m_doc.get(), {}, write, &xmlError); },
+        &error);
+    if (!serialised) {
+        m_error = xmlError;
+        return false;
+    }
+    if (!written) return Fail(-13, error, "The document was not saved; the file on disk is as it was");
+    return true;
 }
 
 bool cls_XML::Convert() {
