@@ -1,0 +1,40 @@
+#include "TestSupport.h"
+#include "pub_INI.h"
+#include "pub_WORDVIEWER.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TEST(Viewer, FoundFromTheSettingsOrThePathAndNeverTwiceOpen) {
+    vtest::ScratchInstall install;
+    vtest::MessageRecorder recorder;
+    install.WriteCp1251("Lang/Stationdesk.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY><PUBLIC><MESSAGEs>"
+                        "<MSG NUM=\"2\" BTN=\"16\"><TITLE>T</TITLE><TEXT>Немає %1</TEXT></MSG>"
+                        "<MSG NUM=\"5\" BTN=\"48\"><TITLE>T</TITLE><TEXT>Відкрито</TEXT></MSG></MESSAGEs></PUBLIC></BODY>");
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
+    // A viewer that shows a document for a moment and records what it got.
+    install.Write("viewer", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/viewed\"\nsleep 1\n");
+    fs::permissions(install.Path("viewer"), fs::perms::owner_all);
+
+    pub_INI::SetIni("Pub", "Viewer", install.Path("missing viewer"));
+    EXPECT_EQ(pub_WORDVIEWER::FindWordViewer(), "");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "Немає " + install.Path("missing viewer"));
+
+    pub_INI::SetIni("Pub", "Viewer", install.Path("viewer"));
+    const std::string viewer = pub_WORDVIEWER::FindWordViewer();
+    ASSERT_EQ(viewer, install.Path("viewer"));
+    EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
+    ASSERT_TRUE(pub_WORDVIEWER::ShowDocument(viewer, install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.xml")));
+    EXPECT_TRUE(pub_WORDVIEWER::IsWordViewerOpen());
+    EXPECT_EQ(recorder.messages.back().number, 5);
+    for (int i = 0; i < 100 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(50);
+    EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());  // closed again
+    EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.xml") + "\n");
+}
