@@ -1,0 +1,116 @@
+#include "ShoeMath.h"
+
+#include "Text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace shoecalc {
+
+float Pow10f(int n) {
+    float p = 1.0f;
+    for (int i = 0; i < n; ++i) p *= 10.0f;
+    return p;
+}
+
+float RoundTo(float v, int n) {
+    const float p = Pow10f(n);
+    const float x = v * p;
+    // nearbyint rounds ties to even in the default rounding mode, which no
+    // part of the program changes.
+    return std::nearbyintf(x) / p;
+}
+
+float RoundUpTo(float v, int n) {
+    const float p = Pow10f(n);
+    const float x = std::fabs(v) * p;
+    const float whole = std::floor(x);
+    if (RoundTo(x, 3) == whole) return RoundTo(v, n);
+    const float r = (whole + 1.0f) / p;
+    return v < 0 ? -r : r;
+}
+
+float RoundDownToMultiple(float v, int m) {
+    if (m <= 0) m = 1;
+    long w = static_cast<long>(std::trunc(v));
+    while (w % m != 0) --w;
+    return static_cast<float>(w);
+}
+
+int SignOf(float v) { return (v > 0.0f) - (v < 0.0f); }
+
+std::string RomanNumber(long n) {
+    if (n < 0 || n >= 4000) return std::to_string(n);
+    if (n == 0) return {};
+    auto digit = [](int d, const char* one, const char* five, const char* ten) {
+        std::string s;
+        if (d == 9) return std::string(one) + ten;
+        if (d >= 5) {
+            s = five;
+            for (int i = 5; i < d; ++i) s += one;
+            return s;
+        }
+        if (d == 4) return std::string(one) + five;
+        for (int i = 0; i < d; ++i) s += one;
+        return s;
+    };
+    std::string s(static_cast<std::size_t>(n / 1000), 'M');
+    s += digit(static_cast<int>(n / 100 % 10), "C", "D", "M");
+    s += digit(static_cast<int>(n / 10 % 10), "X", "L", "C");
+    s += digit(static_cast<int>(n % 10), "I", "V", "X");
+    return s;
+}
+
+std::string SingleText(float v) {
+    if (v == 0.0f || !std::isfinite(v)) return "0";
+    // Seven significant digits is what a float holds; fixed notation with
+    // as many decimals as those digits need.
+    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(v)))));
+    int decimals = 6 - magnitude;
+    if (decimals < 0) decimals = 0;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
+    std::string s = buffer;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+std::optional<float> ReadSingle(const std::optional<std::string>& v) {
+    if (!v) return 0.0f;
+    std::string s(vandrel::Trimmed(*v));
+    if (s.empty()) return 0.0f;
+    for (char& c : s)
+        if (c == ',') c = '.';
+    char* end = nullptr;
+    // strtof rounds the decimal text straight to the nearest float.
+    const float f = std::strtof(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(f)) return std::nullopt;
+    return f;
+}
+
+std::optional<int> ReadByte(const std::optional<std::string>& v) {
+    if (!v || vandrel::Trimmed(*v).empty()) return 0;
+    const auto d = vandrel::ParseNumber(*v);
+    if (!d) return std::nullopt;
+    const double r = std::nearbyint(*d);
+    if (r < 0 || r > 255) return std::nullopt;
+    return static_cast<int>(r);
+}
+
+std::string FixedText(float v, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(RoundTo(v, decimals)));
+    std::string s = buffer;
+    if (s.rfind("-0", 0) == 0 && s.find_first_not_of("-0.,") == std::string::npos) s.erase(0, 1);
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+}  // namespace shoecalc

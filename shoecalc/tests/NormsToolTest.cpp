@@ -1,0 +1,212 @@
+// The command-line tool `norms`, run as a process on scratch copies of the
+// installation: every track of the sample stations, storing, recalculating,
+// and the refusals that leave the document as it was.
+#include "ShoecalcLists.h"
+#include "TestTrack.h"
+#include "Xml.h"
+#include "pub_LANG.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <filesystem>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out, err;
+    QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
+};
+
+Result Norms(const std::string& install, const QStringList& args) {
+    QProcess p;
+    p.start(NORMS_EXE, QStringList{"--install", QString::fromStdString(install)} + args);
+    Result r;
+    if (!p.waitForFinished(60000)) return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+std::vector<std::string> SampleCodes() {
+    std::vector<std::string> codes;
+    for (const auto& e : std::filesystem::directory_iterator(vtest::InstallationDir() + "/Data"))
+        codes.push_back(e.path().filename().string().substr(0, 6));
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+class NormsTool : public ::testing::Test {
+protected:
+    NormsTool() : install("Shoecalc") {
+        for (const char* what : {"Dic", "Xsl", "Data", "vandrel.ini"}) install.CopyInstalled(what);
+        pub_LANG::SetCode("UKR");
+    }
+    std::string Base() const { return install.Base(); }
+    std::string Station(const std::string& code) const { return vtest::ReadFile(install.Path("Data/" + code + "_TRA.xml")); }
+    vtest::ScratchInstall install;
+};
+
+QStringList Choice(int track, int from, int to, int profile, const char* method = "classical") {
+    return {"--station", "322905", "--track", QString::number(track), "--from", QString::number(from), "--to",
+            QString::number(to), "--wagon", "1", "--loco", "0", "--profile", QString::number(profile),
+            "--formula", "1", "--method", method};
+}
+
+}  // namespace
+
+TEST_F(NormsTool, AnswersForEveryTrackOfTheSampleStations) {
+    int answered = 0;
+    for (const std::string& code : SampleCodes()) {
+        cls_XML doc;
+        ASSERT_TRUE(doc.Load(code));
+        for (xmlNodePtr x : vandrel::Select(doc.Source(), "//PARK/TRACK")) {
+            cls_TRACK track;
+            track.Load(doc, x);
+            const QStringList base{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
+                                   "--wagon", "1", "--loco", "0", "--formula", "1", "--method", "classical", "--json"};
+            if (!track.ProfileReady()) {
+                // A track without a ready profile is refused with the reason.
+                const Result r = Norms(Base(), base + QStringList{"--from", "1", "--to", "2", "--profile", "1"});
+                EXPECT_EQ(r.exitCode, 1) << code << " " << track.Code;
+                EXPECT_NE(r.err.find("norms: "), std::string::npos);
+                continue;
+            }
+            // The whole track in both directions, with the computed type.
+            for (const auto& [from, to] : {std::pair{1, track.NumMarks()}, std::pair{track.NumMarks(), 1}}) {
+                cls_PART part;
+                ASSERT_TRUE(part.Load(track.Marks, track.Areas, from, to, from < to ? 1 : 2, 14, 0));
+                const int type = part.ProfileType();
+                const Result r = Norms(Base(), base + QStringList{"--from", QString::number(from), "--to",
+                                                                  QString::number(to), "--profile", QString::number(type)});
+                ASSERT_EQ(r.exitCode, 0) << code << " " << track.Code << ": " << r.err;
+                const QJsonObject j = r.json();
+                EXPECT_EQ(j.value("computed_profile_type").toInt(), type);
+                EXPECT_EQ(j.value("direction").toInt(), from < to ? 1 : 2);
+                EXPECT_EQ(j.value("wagon_length").toDouble(), 14.0);
+                EXPECT_EQ(j.value("loco_length").toDouble(), 0.0);
+                EXPECT_FALSE(j.value("points").toArray().isEmpty());
+                const QJsonArray zones = j.value("zones").toArray();
+                const QJsonArray norms = j.value("norms").toArray();
+                ASSERT_FALSE(zones.isEmpty());
+                ASSERT_FALSE(norms.isEmpty()) << code << " " << track.Code;
+                for (const char* key : {"prop", "res1", "res2", "length", "capacity", "gradient"})
+                    EXPECT_TRUE(zones.at(0).toObject().contains(key)) << key;
+                for (const char* key : {"side", "gradient", "length", "capacity", "boot"})
+                    EXPECT_TRUE(norms.at(0).toObject().contains(key)) << key;
+                // The last norm covers the whole stretch.
+                EXPECT_NEAR(norms.last().toObject().value("length").toDouble(),
+                            std::fabs(track.Marks.Item(from).Value - track.Marks.Item(to).Value), 0.051);
+                ++answered;
+            }
+        }
+    }
+    EXPECT_GE(answered, 100);
+}
+
+TEST_F(NormsTool, StoresAsTheDialogDoesAndReleasesTheLock) {
+    // Track 36 of station 322905 (61): marks стр. 83, г.с. 83, г.с. 84, стр. 84.
+    const QStringList choice = Choice(36, 3, 2, 2) + QStringList{"--store", "--json", "--who-set", "Сигналіст"};
+    for (int run = 0; run < 2; ++run) {
+        const Result r = Norms(Base(), choice);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.json().value("stored").toBool());
+    }
+    const std::string text = vtest::FromCp1251(Station("322905"));
+    EXPECT_NE(text.find("pr_locked=\"0\""), std::string::npos);
+    EXPECT_EQ(text.find("><"), std::string::npos) << "left in its on-disk form";
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("322905"));
+    const auto calcs = vandrel::Select(doc.Source(), "//TRACK[@CODE=36]/CALCs/CALC");
+    ASSERT_EQ(calcs.size(), 1u) << "the same calculation twice leaves one record";
+    EXPECT_EQ(vandrel::AttrOr(calcs[0], "MARK_FROM_VALUE"), "1470");
+    EXPECT_EQ(vandrel::AttrOr(calcs[0], "SIDE_CODE_REF"), "2");
+    EXPECT_EQ(vandrel::AttrOr(calcs[0], "WHO_SET"), "Сигналіст");
+    EXPECT_EQ(vandrel::AttrOr(calcs[0], "WHO_REMOVE"), "Складач поїздів");
+}
+
+TEST_F(NormsTool, RefusalsLeaveTheDocumentAsItWas) {
+    const std::string before = Station("322905");
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {Choice(36, 1, 4, 2) + QStringList{"--bogus"}, 2, "unknown option"},
+        {Choice(36, 1, 4, 2) + QStringList{"--axis-round", "3"}, 2, "--axis-round"},
+        {Choice(36, 2, 2, 2), 2, "same mark"},
+        {Choice(36, 1, 9, 2) + QStringList{"--store"}, 2, "marks"},
+        {Choice(999, 1, 4, 2) + QStringList{"--store"}, 1, "no track"},
+        {Choice(36, 1, 4, 5) + QStringList{"--store"}, 1, "not offered"},
+        {Choice(36, 1, 4, 2, "maxgrad") + QStringList{"--store"}, 1, "steeper than 1"},
+        {Choice(35, 1, 2, 1) + QStringList{"--store"}, 1, "not ready"},
+        {QStringList{"--station", "12345x", "--recalculate-all"}, 2, "station code"},
+        {QStringList{"--station", "999999", "--recalculate-all"}, 1, "cannot open"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Norms(Base(), c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(Station("322905"), before) << c.args.join(' ').toStdString();
+    }
+    // A document locked by an editor is not touched.
+    std::string locked = before;
+    locked.replace(locked.find("pr_locked=\"0\""), 13, "pr_locked=\"1\"");
+    install.Write("Data/322905_TRA.xml", locked);
+    for (const QStringList& args : {Choice(36, 1, 4, 2) + QStringList{"--store"},
+                                    QStringList{"--station", "322905", "--recalculate-all"}}) {
+        const Result r = Norms(Base(), args);
+        EXPECT_EQ(r.exitCode, 3) << r.err;
+        EXPECT_NE(r.err.find("locked"), std::string::npos);
+        EXPECT_EQ(Station("322905"), locked);
+    }
+    // Reading a locked document for a calculation without storing is allowed.
+    EXPECT_EQ(Norms(Base(), Choice(36, 1, 4, 2)).exitCode, 0);
+}
+
+TEST_F(NormsTool, TheStoredNormsOfTheSampleStationsAreThoseOfTheirCalculations) {
+    for (const std::string& code : SampleCodes()) {
+        const Result r = Norms(Base(), {"--station", QString::fromStdString(code), "--recalculate-all", "--json"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "") << code;
+        for (const QJsonValue& t : r.json().value("tracks").toArray()) {
+            const QJsonObject track = t.toObject();
+            EXPECT_EQ(track.value("changed").toInt(), 0) << code << " " << track.value("track").toString().toStdString();
+            EXPECT_EQ(track.value("kept").toInt(), 0);
+        }
+    }
+}
+
+TEST_F(NormsTool, RecalculatingAfterTheSettingsChanged) {
+    const std::string before = Station("322805");
+    // With capacities in fours, the stored norms of the sample change...
+    Result r = Norms(Base(), {"--station", "322805", "--recalculate-all", "--json", "--axis-round", "4"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int changed = 0;
+    for (const QJsonValue& t : r.json().value("tracks").toArray()) changed += t.toObject().value("changed").toInt();
+    EXPECT_GT(changed, 0);
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("322805"));
+    for (xmlNodePtr n : vandrel::Select(doc.Source(), "//NORM"))
+        EXPECT_EQ(std::stoi(vandrel::AttrOr(n, "CAPACITY")) % 4, 0);
+    EXPECT_EQ(vandrel::AttrOr(vandrel::SelectFirst(doc.Source(), "//HEAD"), "pr_locked"), "0");
+    // ...and back with the settings of the installation.
+    r = Norms(Base(), {"--station", "322805", "--recalculate-all"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string after = Station("322805");
+    // Only the date of the change differs (and the line end after the
+    // document element, which the on-disk form does not write).
+    auto withoutDate = [](std::string s) {
+        const auto at = s.find("date_update=\"");
+        s.erase(at, s.find('"', at + 13) + 1 - at);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        return s;
+    };
+    EXPECT_TRUE(withoutDate(after) == withoutDate(before)) << "the norms of the sample came back";
+}
