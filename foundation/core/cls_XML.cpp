@@ -1,13 +1,12 @@
 #include "cls_XML.h"
 
+#include "StationGuard.h"
 #include "Text.h"
 #include "TextFile.h"
 #include "pub_CONV.h"
 #include "pub_PATH.h"
 #include "pub_PUBLIC.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QLockFile>
 #include <QString>
 
@@ -104,11 +103,8 @@ cls_XML::LockResult cls_XML::Lock() {
         Fail(-10, "Not a station code: " + m_code);
         return LockResult::Failed;
     }
-    const QByteArray key = QCryptographicHash::hash(QByteArray::fromStdString(pub_PATH::StationFilePath(m_code)),
-                                                    QCryptographicHash::Sha256).toHex().left(16);
-    QLockFile guard(QDir::tempPath() + "/vandrel-" + QString::fromLatin1(key) + ".station.lock");
-    guard.setStaleLockTime(0);
-    if (!guard.tryLock(10000)) {
+    const auto guard = vandrel::GuardStationFile(pub_PATH::StationFilePath(m_code));
+    if (!guard) {
         Fail(-12, "Another program is opening the document at this moment");
         return LockResult::Failed;
     }

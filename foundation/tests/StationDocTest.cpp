@@ -1,10 +1,13 @@
 #include "TestSupport.h"
+#include "StationGuard.h"
 #include "cls_XML.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_PUBLIC.h"
 
 #include <gtest/gtest.h>
+
+#include <QLockFile>
 
 #include <regex>
 
@@ -195,4 +198,12 @@ TEST_F(StationDocument, TheManagerWritesItsVersionOnly) {
     pub_PATH::SetExecutableBaseName("stationdesk");
     ASSERT_TRUE(doc.CheckVersion());
     EXPECT_EQ(vandrel::Attr(vandrel::SelectFirst(doc.Source(), "//HEAD"), "version"), pub_PUBLIC::VersionString());
+}
+
+TEST_F(StationDocument, EverySpellingOfAPathTakesTheSameGuard) {
+    Put("000007", vtest::StationXml("7"));
+    const auto held = vandrel::GuardStationFile(install.Path("Data/../Data/000007_TRA.xml"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0), nullptr);
+    EXPECT_NE(vandrel::GuardStationFile(install.Path("Data/000008_TRA.xml"), 0), nullptr);
 }
