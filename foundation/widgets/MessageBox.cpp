@@ -27,7 +27,7 @@ QMessageBox::StandardButton ButtonOf(int answer) {
 
 }  // namespace
 
-MessageBoxSpec SpecForStyle(int style) {
+MessageBoxLayout LayoutForStyle(int style) {
     static const std::vector<std::vector<int>> sets = {
         {pub_LANG::kOk},
         {pub_LANG::kOk, pub_LANG::kCancel},
@@ -36,43 +36,43 @@ MessageBoxSpec SpecForStyle(int style) {
         {pub_LANG::kYes, pub_LANG::kNo},
         {pub_LANG::kRetry, pub_LANG::kCancel},
     };
-    MessageBoxSpec spec;
+    MessageBoxLayout layout;
     const int set = style & 0x0F;
-    spec.answers = set < static_cast<int>(sets.size()) ? sets[static_cast<std::size_t>(set)] : sets[0];
+    layout.answers = set < static_cast<int>(sets.size()) ? sets[static_cast<std::size_t>(set)] : sets[0];
     switch (style & 0xF0) {
-        case 16: spec.icon = QMessageBox::Critical; break;
-        case 32: spec.icon = QMessageBox::Question; break;
-        case 48: spec.icon = QMessageBox::Warning; break;
-        case 64: spec.icon = QMessageBox::Information; break;
-        default: spec.icon = QMessageBox::NoIcon;
+        case 16: layout.icon = QMessageBox::Critical; break;
+        case 32: layout.icon = QMessageBox::Question; break;
+        case 48: layout.icon = QMessageBox::Warning; break;
+        case 64: layout.icon = QMessageBox::Information; break;
+        default: layout.icon = QMessageBox::NoIcon;
     }
-    spec.defaultAnswer = pub_LANG::DefaultAnswer(style);
-    return spec;
+    layout.defaultAnswer = pub_LANG::DefaultAnswer(style);
+    return layout;
 }
 
 int ShowMessageBox(const pub_LANG::Message& message, QWidget* parent) {
-    const MessageBoxSpec spec = SpecForStyle(message.style);
+    const MessageBoxLayout layout = LayoutForStyle(message.style);
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setObjectName(QStringLiteral("msg_%1").arg(message.number));
-    box.setIcon(spec.icon);
+    box.setIcon(layout.icon);
     box.setWindowTitle(Q(message.title));
     QString text = Q(message.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(text);
     std::map<QAbstractButton*, int> answers;
-    for (int a : spec.answers) {
+    for (int a : layout.answers) {
         QAbstractButton* b = box.addButton(ButtonOf(a));
         answers[b] = a;
-        if (a == spec.defaultAnswer) box.setDefaultButton(qobject_cast<QPushButton*>(b));
+        if (a == layout.defaultAnswer) box.setDefaultButton(qobject_cast<QPushButton*>(b));
     }
-    for (int a : spec.answers)
+    for (int a : layout.answers)
         if (a == pub_LANG::kCancel) box.setEscapeButton(ButtonOf(a));
     box.exec();
     const auto it = answers.find(box.clickedButton());
     if (it != answers.end()) return it->second;
-    return std::find(spec.answers.begin(), spec.answers.end(), pub_LANG::kCancel) != spec.answers.end()
+    return std::find(layout.answers.begin(), layout.answers.end(), pub_LANG::kCancel) != layout.answers.end()
                ? pub_LANG::kCancel
-               : spec.defaultAnswer;
+               : layout.defaultAnswer;
 }
 
 void InstallMessageBoxPresenter() {

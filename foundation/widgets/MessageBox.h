@@ -13,13 +13,13 @@ class QWidget;
 
 namespace vandrel {
 
-struct MessageBoxSpec {
+struct MessageBoxLayout {
     std::vector<int> answers;  // the buttons, in order, as answer codes
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int defaultAnswer = pub_LANG::kOk;
 };
 
-MessageBoxSpec SpecForStyle(int style);
+MessageBoxLayout LayoutForStyle(int style);
 
 // Shows the box modally over `parent` (the active window when null) and
 // returns the answer code; closing it counts as Cancel where there is one.

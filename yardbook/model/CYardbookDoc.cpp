@@ -70,20 +70,25 @@ void CYardbookDoc::RestoreLockFlag(xmlNodePtr head, const std::optional<std::str
     else xmlUnsetProp(head, BAD_CAST "pr_locked");
 }
 
+// The HEAD element whose flags and date are about to change; null, after
+// message 45 or 8, when there is no document or no HEAD.
+xmlNodePtr CYardbookDoc::HeadForLockFlag() {
+    if (!m_doc) {
+        m_app.Notify(45, BuiltIn::Error, "Не заданий XML документ станції.");
+        return nullptr;
+    }
+    const xmlNodePtr head = HeadElement();
+    if (!head) m_app.Notify(8, BuiltIn::Error, "Не знайдено тега HEAD у XML документі станції.", "HEAD");
+    return head;
+}
+
 bool CYardbookDoc::LockStation() {
     const auto fail = [this] {
         m_app.Notify(47, BuiltIn::Error, "Помилка встановлення ознаки блокування файлу обраного роздільного пункту.");
         return false;
     };
-    if (!m_doc) {
-        m_app.Notify(45, BuiltIn::Error, "Не заданий XML документ станції.");
-        return fail();
-    }
-    const xmlNodePtr head = HeadElement();
-    if (!head) {
-        m_app.Notify(8, BuiltIn::Error, "Не знайдено тега HEAD у XML документі станції.", "HEAD");
-        return fail();
-    }
+    const xmlNodePtr head = HeadForLockFlag();
+    if (!head) return fail();
     const auto guard = vandrel::GuardStationFile(m_filePath);
     if (!guard) return fail();
     // The file may have been locked by another editor since it was loaded.
@@ -114,15 +119,8 @@ bool CYardbookDoc::UnlockStation() {
         m_app.Notify(48, BuiltIn::Error, "Помилка зняття ознаки блокування файлу обраного роздільного пункту.");
         return false;
     };
-    if (!m_doc) {
-        m_app.Notify(45, BuiltIn::Error, "Не заданий XML документ станції.");
-        return fail();
-    }
-    const xmlNodePtr head = HeadElement();
-    if (!head) {
-        m_app.Notify(8, BuiltIn::Error, "Не знайдено тега HEAD у XML документі станції.", "HEAD");
-        return fail();
-    }
+    const xmlNodePtr head = HeadForLockFlag();
+    if (!head) return fail();
     const auto previous = vandrel::Attr(head, "pr_locked");
     if (!xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST "0")) return fail();
     if (!SaveStation(false)) {
@@ -139,15 +137,8 @@ bool CYardbookDoc::StampDate() {
                      "Помилка встановлення дати останнього оновлення  файлу обраного роздільного пункту.");
         return false;
     };
-    if (!m_doc) {
-        m_app.Notify(45, BuiltIn::Error, "Не заданий XML документ станції.");
-        return fail();
-    }
-    const xmlNodePtr head = HeadElement();
-    if (!head) {
-        m_app.Notify(8, BuiltIn::Error, "Не знайдено тега HEAD у XML документі станції.", "HEAD");
-        return fail();
-    }
+    const xmlNodePtr head = HeadForLockFlag();
+    if (!head) return fail();
     if (!xmlSetProp(head, BAD_CAST "date_update", BAD_CAST pub_CONV::DateStamp().c_str())) return fail();
     return true;
 }

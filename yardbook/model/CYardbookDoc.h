@@ -140,6 +140,7 @@ private:
     bool DeleteNamed(bool isPark, const TreeObjInfo& object, const TreeObjInfo& parentItem, const std::string& name);
     xmlNodePtr HeadElement() const;
     void RestoreLockFlag(xmlNodePtr head, const std::optional<std::string>& previous);
+    xmlNodePtr HeadForLockFlag();
 
     CYardbookApp& m_app;
     int m_stationCode;

@@ -103,11 +103,11 @@ TEST_F(Widgets, WindowTextsByKindOfControl) {
 }
 
 TEST_F(Widgets, MessageBoxStylesAndAnswers) {
-    const auto spec = vandrel::SpecForStyle(36);
-    EXPECT_EQ(spec.answers, (std::vector<int>{pub_LANG::kYes, pub_LANG::kNo}));
-    EXPECT_EQ(spec.icon, QMessageBox::Question);
-    EXPECT_EQ(spec.defaultAnswer, pub_LANG::kYes);
-    const auto abort = vandrel::SpecForStyle(2 + 16 + 512);
+    const auto layout = vandrel::LayoutForStyle(36);
+    EXPECT_EQ(layout.answers, (std::vector<int>{pub_LANG::kYes, pub_LANG::kNo}));
+    EXPECT_EQ(layout.icon, QMessageBox::Question);
+    EXPECT_EQ(layout.defaultAnswer, pub_LANG::kYes);
+    const auto abort = vandrel::LayoutForStyle(2 + 16 + 512);
     EXPECT_EQ(abort.answers, (std::vector<int>{pub_LANG::kAbort, pub_LANG::kRetry, pub_LANG::kIgnore}));
     EXPECT_EQ(abort.icon, QMessageBox::Critical);
     EXPECT_EQ(abort.defaultAnswer, pub_LANG::kIgnore);
