@@ -263,6 +263,17 @@ TEST_F(Exchange, ExportArrivesByteForByteAndThePasswordIsKeptOnlyForTheRun) {
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Pass"), "");
 }
 
+TEST_F(Exchange, TheTransferWindowsPicturesGoRoundEveryTick) {
+    vandrel::cls_XMLHTTP_FileTransfer transfer;
+    frm_TRANSFER window(transfer, 1);
+    EXPECT_EQ(window.VisiblePicture(), 0);
+    window.Tick();
+    EXPECT_EQ(window.VisiblePicture(), 1);
+    for (int i = 0; i < 12; ++i) window.Tick();
+    EXPECT_EQ(window.VisiblePicture(), 0);  // after the thirteenth, the first again
+    EXPECT_TRUE(window.windowTitle().endsWith(": 0 сек."));
+}
+
 TEST_F(Exchange, WithoutACredentialStoreTheBoxIsDisabled) {
     MemoryStore none(saved, false);
     frm_LOGIN login(none);
