@@ -68,7 +68,6 @@ void ServerExchange::Import() {
         }
         m_main.BuildStationList();
         m_main.RestoreSelection();
-        m_main.StationClick();
         return true;
     }, &m_main);
     window.exec();

@@ -153,7 +153,6 @@ void frm_MAIN::Start() {
     m_tvEditor->setEnabled(m_tvStat->topLevelItemCount() > 0 && m_tvStat->topLevelItem(0)->childCount() > 0);
     v_LOGON = false;
     RestoreSelection();
-    StationClick();
     // An update that the launcher refused is told once, at the next start.
     const std::string refused = pub_INI::GetOwnIni("UpdateRefused");
     if (!refused.empty()) {
@@ -218,11 +217,15 @@ void frm_MAIN::BuildEditorTree() {
 
 void frm_MAIN::RestoreSelection() {
     QTreeWidgetItem* station = StationNode(Q(pub_INI::GetOwnIni("Station")));
-    if (!station) return;
-    b_LOAD = true;
-    m_tvStat->setCurrentItem(station);
-    b_LOAD = false;
+    if (station) {
+        b_LOAD = true;
+        m_tvStat->setCurrentItem(station);
+        b_LOAD = false;
+    }
+    // One station click, on the restored station or on the root left
+    // selected, so that menus, toolbar and panels follow the selection.
     StationClick();
+    if (!station) return;  // a missing station leaves the editor selection alone
     if (QTreeWidgetItem* editor = EditorNode(Q(pub_INI::GetOwnIni("Editor")))) m_tvEditor->setCurrentItem(editor);
 }
 
@@ -301,7 +304,6 @@ void frm_MAIN::CopyFromDisk() {
     pub_LANG::ShowMessage(6, S(QFileInfo(target).fileName()));
     BuildStationList();
     RestoreSelection();
-    StationClick();
     backHome();
 }
 

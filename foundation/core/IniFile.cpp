@@ -138,28 +138,27 @@ bool IniFile::Set(const std::string& path, const std::string& section, const std
 
     std::string out;
     out.reserve(data.size() + k.size() + v.size() + sec.size() + 8);
-    auto emit = [&](std::string_view text, std::string_view end) {
-        out.append(text);
-        out.append(end.empty() ? std::string_view(eol) : end);
+    // A line of our own goes after a line end, even when the last line of the
+    // file had none.
+    auto add = [&](const std::string& line) {
+        if (!out.empty() && out.back() != '\n') out.append(eol);
+        out.append(line).append(eol);
     };
     const std::string newLine = k + "=" + v;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const bool last = i + 1 == lines.size();
         if (static_cast<long>(i) == keyLine) {
             std::string_view lk, lv;
             KeyValue(lines[i].text, lk, lv);
-            emit(std::string(lk) + "=" + v, lines[i].end);  // keep the key as it was spelled
-        } else if (last && lines[i].end.empty() && (sectionLine >= 0 ? keyLine < 0 && static_cast<long>(i) == lastContent : true)) {
-            emit(lines[i].text, eol);  // something follows it now
+            out.append(lk).append("=").append(v);  // the key stays as it was spelled
         } else {
             out.append(lines[i].text);
-            out.append(lines[i].end);
         }
-        if (keyLine < 0 && static_cast<long>(i) == lastContent) emit(newLine, eol);
+        out.append(lines[i].end);
+        if (keyLine < 0 && static_cast<long>(i) == lastContent) add(newLine);
     }
     if (sectionLine < 0) {
-        emit("[" + sec + "]", eol);
-        emit(newLine, eol);
+        add("[" + sec + "]");
+        add(newLine);
     }
     return WriteFileAtomic(path, out, error);
 }

@@ -43,14 +43,7 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
     entries.clear();
     const pub_SHELL::CommandLine command{pub_PATH::ArchiverPath(), {"l", "-slt", "-ba", archive}, {}};
     std::string output;
-    int rc = pub_SHELL::RunAndCapture(command, output);
-    if (rc != 0) {
-        // Older archivers do not know -ba; the full listing has a header.
-        rc = pub_SHELL::RunAndCapture({pub_PATH::ArchiverPath(), {"l", "-slt", archive}, {}}, output);
-        const auto body = output.find("\n----------");
-        if (rc == 0 && body != std::string::npos) output = output.substr(body + 11);
-    }
-    if (rc != 0) {
+    if (pub_SHELL::RunAndCapture(command, output) != 0) {
         error = "The file is not a 7z archive that can be read";
         return false;
     }

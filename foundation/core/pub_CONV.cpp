@@ -101,9 +101,16 @@ std::string FileStamp() {
 
 std::optional<float> ParseSingle(const std::optional<std::string>& v) {
     if (!v) return 0.0f;
-    const auto d = vandrel::ParseNumber(*v);
-    if (!d) return std::nullopt;
-    return static_cast<float>(*d);
+    std::string s(vandrel::Trimmed(*v));
+    for (char& c : s)
+        if (c == ',') c = '.';
+    if (s.empty()) return std::nullopt;
+    // Straight from the text to the nearest single: going through a double
+    // first can round twice and miss it.
+    char* end = nullptr;
+    const float value = std::strtof(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 std::string FormatDecimal(double value, int maxDecimals) {

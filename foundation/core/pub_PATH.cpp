@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 
 #include <algorithm>
@@ -12,6 +13,10 @@ namespace pub_PATH {
 namespace {
 
 std::string& BaseOverride() {
+    static std::string value;
+    return value;
+}
+std::string& ArchiverOverride() {
     static std::string value;
     return value;
 }
@@ -74,7 +79,15 @@ std::string DicPath() { return BasePath() + "Dic/"; }
 std::string DotPath() { return BasePath() + "Dot/"; }
 std::string XslPath() { return BasePath() + "Xsl/"; }
 std::string TmpPath() { return BasePath() + "Tmp/"; }
-std::string ArchiverPath() { return BasePath() + "7za" + ExecutableSuffix(); }
+std::string ArchiverPath() {
+    return ArchiverOverride().empty() ? BasePath() + "7za" + ExecutableSuffix() : ArchiverOverride();
+}
+
+bool UseSystemArchiver() {
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("7za"));
+    ArchiverOverride() = found.toStdString();
+    return !found.isEmpty();
+}
 
 std::string StationFileMask() { return "??????_TRA.xml"; }
 std::string StationFilePath(const std::string& code) { return DataPath() + code + "_TRA.xml"; }

@@ -29,7 +29,11 @@ std::string DicPath();
 std::string DotPath();
 std::string XslPath();
 std::string TmpPath();
-std::string ArchiverPath();   // BasePath + "7za"
+std::string ArchiverPath();   // BasePath + "7za", or the one UseSystemArchiver found
+
+// For tools that run outside an installation: the archiver becomes the
+// system's `7za` found on the PATH. False when there is none.
+bool UseSystemArchiver();
 
 std::string StationFileMask();                          // "??????_TRA.xml"
 std::string StationFilePath(const std::string& code);   // DataPath + code + "_TRA.xml"

@@ -36,7 +36,7 @@ std::string CommandLine::Text() const {
     return text;
 }
 
-CommandLine CommandLine::Parse(const std::string& text) {
+std::vector<std::string> CommandLine::Split(const std::string& text) {
     std::vector<std::string> pieces;
     std::string current;
     bool inQuote = false, any = false;
@@ -52,6 +52,11 @@ CommandLine CommandLine::Parse(const std::string& text) {
         any = true;
     }
     if (any) pieces.push_back(current);
+    return pieces;
+}
+
+CommandLine CommandLine::Parse(const std::string& text) {
+    const std::vector<std::string> pieces = Split(text);
     CommandLine cmd;
     if (!pieces.empty()) {
         cmd.program = pieces.front();
@@ -68,7 +73,7 @@ bool StartProgram(const std::string& name, const std::string& arguments, WindowS
     }
     QProcess process;
     process.setProgram(QString::fromStdString(path));
-    process.setArguments(ToQt(CommandLine::Parse("x " + arguments).arguments));
+    process.setArguments(ToQt(CommandLine::Split(arguments)));
     process.setWorkingDirectory(QString::fromStdString(pub_PATH::BasePath()));
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(kWindowStateVariable, state == WindowState::Maximized ? "maximized" : "normal");

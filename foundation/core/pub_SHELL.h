@@ -24,6 +24,8 @@ struct CommandLine {
     // Splits a command line written with double quotes around pieces that
     // hold blanks (as `"C:/S/7za" e "a b.7z" -aoa -o"C:/S/Data"`).
     static CommandLine Parse(const std::string& text);
+    // The pieces of `text` by the same rules.
+    static std::vector<std::string> Split(const std::string& text);
 };
 
 enum class WindowState { Normal, Maximized };

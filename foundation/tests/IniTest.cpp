@@ -89,6 +89,16 @@ TEST(Settings, AWriteChangesOneLineAndKeepsEveryOther) {
     EXPECT_EQ(pub_INI::GetIni("Pub", "Lang"), "UKR");  // a value cannot smuggle in a line
 }
 
+TEST(Settings, ALastLineWithoutItsLineEndGetsOneBeforeANewLine) {
+    vtest::ScratchInstall install;
+    install.Write("vandrel.ini", "[Pub]\r\nLang=UKR");
+    ASSERT_TRUE(pub_INI::SetIni("Pub", "Viewer", "x"));
+    EXPECT_EQ(vtest::ReadFile(install.Path("vandrel.ini")), "[Pub]\r\nLang=UKR\r\nViewer=x\r\n");
+    ASSERT_TRUE(pub_INI::SetIni("Pub", "Lang", "RUS"));  // a changed line keeps its ending
+    ASSERT_TRUE(pub_INI::SetIni("Other", "A", "1"));
+    EXPECT_EQ(vtest::ReadFile(install.Path("vandrel.ini")), "[Pub]\r\nLang=RUS\r\nViewer=x\r\n[Other]\r\nA=1\r\n");
+}
+
 TEST(Settings, NewFileAndReadOnlyFile) {
     vtest::ScratchInstall install;
     ASSERT_TRUE(pub_INI::SetIni("Shoecalc", "AxisRoundDownNum", "2"));

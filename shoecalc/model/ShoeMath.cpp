@@ -1,5 +1,7 @@
 #include "ShoeMath.h"
 
+#include "pub_CONV.h"
+
 #include "Text.h"
 
 #include <cmath>
@@ -82,16 +84,10 @@ std::string SingleText(float v) {
 }
 
 std::optional<float> ReadSingle(const std::optional<std::string>& v) {
-    if (!v) return 0.0f;
-    std::string s(vandrel::Trimmed(*v));
-    if (s.empty()) return 0.0f;
-    for (char& c : s)
-        if (c == ',') c = '.';
-    char* end = nullptr;
-    // strtof rounds the decimal text straight to the nearest float.
-    const float f = std::strtof(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(f)) return std::nullopt;
-    return f;
+    // A blank stored value is 0 here; any other text is read as the
+    // foundation reads a single.
+    if (!v || vandrel::Trimmed(*v).empty()) return 0.0f;
+    return pub_CONV::ParseSingle(v);
 }
 
 std::optional<int> ReadByte(const std::optional<std::string>& v) {

@@ -24,8 +24,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -224,12 +222,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString archiver = QStandardPaths::findExecutable("7za");
-    if (archiver.isEmpty()) {
+    if (!pub_PATH::UseSystemArchiver()) {
         std::fprintf(stderr, "7za not found\n");
         return 1;
     }
-    pub_PATH::SetBasePath(QFileInfo(archiver).absolutePath().toStdString());
 
     httplib::Server server;
     server.Get("/import_list", Guarded(&ImportList));

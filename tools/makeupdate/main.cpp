@@ -10,8 +10,6 @@
 #include "pub_PATH.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstring>
@@ -52,13 +50,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "makeupdate: not a folder: %s\n", from.c_str());
         return 1;
     }
-    // The archiver is the one of the system here, not of an installation.
-    const QString archiver = QStandardPaths::findExecutable("7za");
-    if (archiver.isEmpty()) {
+    // The archiver is the system's here: the tool runs outside an installation.
+    if (!pub_PATH::UseSystemArchiver()) {
         std::fprintf(stderr, "makeupdate: 7za not found\n");
         return 1;
     }
-    pub_PATH::SetBasePath(QFileInfo(archiver).absolutePath().toStdString());
     if (!vandrel::update::MakePackage(std::filesystem::absolute(from).string(), key, std::filesystem::absolute(out).string(), error)) {
         std::fprintf(stderr, "makeupdate: %s\n", error.c_str());
         return 1;
