@@ -294,8 +294,16 @@ void frm_MAIN::CopyFromDisk() {
         backHome();
         return;
     }
+    // Only a station document goes in: anything else would sit in the data
+    // folder unlisted and block the real document of that code.
+    std::string why;
+    if (target.isEmpty() || !cls_XML::IsStationDocument(S(chosen), why)) {
+        pub_LANG::ShowMessage(9, S(source.fileName()), why);
+        backHome();
+        return;
+    }
     // A station document is kept under the name the programs open it by.
-    if (target.isEmpty() || !QFile::copy(chosen, target)) {
+    if (!QFile::copy(chosen, target)) {
         backHome();
         return;
     }

@@ -180,6 +180,21 @@ bool cls_XML::Convert() {
     return true;
 }
 
+bool cls_XML::IsStationDocument(const std::string& path, std::string& why) {
+    vandrel::XmlError error;
+    const vandrel::XmlDoc doc = vandrel::ParseXmlFile(path, {vandrel::Blanks::Drop, true}, &error);
+    if (!doc) {
+        why = error.ToString();
+        return false;
+    }
+    const auto root = reinterpret_cast<xmlNodePtr>(doc.get());
+    if (!vandrel::FindDescendant(root, "HEAD") || !vandrel::FindDescendant(root, "STATION")) {
+        why = "The document has no HEAD or no STATION element";
+        return false;
+    }
+    return true;
+}
+
 void cls_XML::Unload() {
     // Loading is synchronous here, so there is never a load to stop.
 }

@@ -59,6 +59,11 @@ public:
     void Unload();
 
     const vandrel::XmlError& LastError() const { return m_error; }
+
+    // Whether the file at `path` is a station document the programs can
+    // open: well-formed XML without a document type, with HEAD and STATION.
+    // `why` says what is wrong when it is not.
+    static bool IsStationDocument(const std::string& path, std::string& why);
     std::shared_ptr<cls_STAT> Stat() const { return m_stat; }
 
 private:

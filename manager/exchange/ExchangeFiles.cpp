@@ -1,6 +1,7 @@
 #include "ExchangeFiles.h"
 
 #include "SafeArchive.h"
+#include "cls_XML.h"
 #include "TextFile.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
@@ -114,15 +115,9 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
             error = "The answer holds a file that is not a station document: " + name;
             return false;
         }
-        XmlError xmlError;
-        XmlDoc doc = ParseXmlFile(e.path().string(), {Blanks::Drop, true}, &xmlError);
-        if (!doc) {
-            error = name + ": " + xmlError.ToString();
-            return false;
-        }
-        xmlNodePtr root = reinterpret_cast<xmlNodePtr>(doc.get());
-        if (!FindDescendant(root, "HEAD") || !FindDescendant(root, "STATION")) {
-            error = name + ": not a station document (no HEAD or STATION)";
+        std::string why;
+        if (!cls_XML::IsStationDocument(e.path().string(), why)) {
+            error = name + ": " + why;
             return false;
         }
         moves.emplace_back(e.path().string(), code);

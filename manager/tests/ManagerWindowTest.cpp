@@ -166,6 +166,16 @@ TEST_F(Manager, CopyFromDiskRefusesTheDataFoldersOwnFileAndAnExistingName) {
     w->CopyFromDisk();
     EXPECT_EQ(messages.messages.size(), 2u);
 
+    // A file that is no station document stays out of the data folder.
+    install.Write("Other/077777_TRA.xml", "not XML at all");
+    chosen = Q(install.Path("Other/077777_TRA.xml"));
+    w->CopyFromDisk();
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_EQ(messages.messages[2].number, 9);
+    EXPECT_NE(messages.messages[2].text.find("077777_TRA.xml"), std::string::npos);
+    EXPECT_FALSE(fs::exists(install.Path("Data/077777_TRA.xml")));
+    messages.messages.pop_back();
+
     chosen = Q(install.Path("Other/054321_TRA.xml"));
     w->CopyFromDisk();
     ASSERT_EQ(messages.messages.size(), 3u);
