@@ -31,8 +31,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The programs run in a Ukrainian/Russian setting; a UTF-8 locale must exist
-# so that Qt reads and writes file names with Cyrillic letters correctly.
-if ! locale -a 2>/dev/null | grep -qi '^C.utf8$'; then
-  echo "warning: no C.UTF-8 locale" >&2
+# The programs run in a Ukrainian or Russian setting, and the suite runs a
+# second time under uk_UA.UTF-8 so that a number written or read through the
+# user's locale shows up as a failure. Generate the locales once.
+need_locales=()
+for l in uk_UA ru_RU; do
+  locale -a 2>/dev/null | grep -qi "^${l}\.utf-\?8$" || need_locales+=("$l")
+done
+if [ ${#need_locales[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  for l in "${need_locales[@]}"; do
+    $SUDO sed -i "s/^# *\(${l}\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^${l}\.UTF-8 UTF-8" /etc/locale.gen || echo "${l}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  done
+  $SUDO locale-gen >/dev/null
 fi

@@ -1,9 +1,6 @@
 // Small text helpers shared inside the foundation.
 #pragma once
 
-#include <cmath>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,19 +21,6 @@ inline std::string_view Trimmed(std::string_view s) {
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string_view::npos) return {};
     return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
-// A decimal number with "." or "," as its separator and blanks around it;
-// nullopt for anything else.
-inline std::optional<double> ParseNumber(std::string_view text) {
-    std::string s(Trimmed(text));
-    if (s.empty()) return std::nullopt;
-    for (char& c : s)
-        if (c == ',') c = '.';
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
 }
 
 }  // namespace vandrel

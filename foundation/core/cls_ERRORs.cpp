@@ -1,5 +1,6 @@
 #include "cls_ERRORs.h"
 
+#include "Number.h"
 #include "Text.h"
 #include "pub_LANG.h"
 #include "pub_XML.h"
@@ -16,7 +17,7 @@ namespace {
 
 int TwoDigits(const std::string& code, std::size_t from) {
     if (code.size() < from + 2) return 0;
-    const auto v = vandrel::ParseNumber(code.substr(from, 2));
+    const auto v = vandrel::number::ParseDouble(code.substr(from, 2));
     return v ? static_cast<int>(*v) : 0;
 }
 
@@ -26,7 +27,7 @@ int cls_ERROR::SectionNumber() const { return TwoDigits(Code(), 2); }
 int cls_ERROR::ErrorNumber() const { return TwoDigits(Code(), 4); }
 
 int cls_ERROR::EditorCode() const {
-    const auto v = vandrel::ParseNumber(Attribute("EDITOR_CODE_REF"));
+    const auto v = vandrel::number::ParseDouble(Attribute("EDITOR_CODE_REF"));
     return v ? static_cast<int>(*v) : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "cls_STAT.h"
 
+#include "Number.h"
 #include "Text.h"
 #include "pub_LANG.h"
 #include "pub_XML.h"
@@ -19,7 +20,7 @@ std::optional<std::string> cls_STAT::Attribute(const std::string& name) const { 
 
 std::optional<int> cls_STAT::Byte(const char* name) const {
     const auto raw = Attribute(name);
-    const auto v = raw ? vandrel::ParseNumber(*raw) : std::nullopt;
+    const auto v = raw ? vandrel::number::ParseDouble(*raw) : std::nullopt;
     if (!v) return std::nullopt;
     const double r = std::nearbyint(*v);  // halves to even, as the byte conversion rounds
     if (r < 0 || r > 255) return std::nullopt;
@@ -28,7 +29,7 @@ std::optional<int> cls_STAT::Byte(const char* name) const {
 
 std::string cls_STAT::Code() const {
     const auto raw = Attribute("CODE");
-    const auto v = raw ? vandrel::ParseNumber(*raw) : std::nullopt;
+    const auto v = raw ? vandrel::number::ParseDouble(*raw) : std::nullopt;
     if (!v || *v < 0 || *v > 999999999.0) return {};
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%06lld", static_cast<long long>(std::nearbyint(*v)));

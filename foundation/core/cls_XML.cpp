@@ -1,5 +1,6 @@
 #include "cls_XML.h"
 
+#include "Number.h"
 #include "StationGuard.h"
 #include "Text.h"
 #include "TextFile.h"
@@ -23,7 +24,7 @@ const cls_XML*& ProgramDocumentOwner() {
 }
 
 bool IsLockedValue(const std::optional<std::string>& v) {
-    const auto d = v ? vandrel::ParseNumber(*v) : std::nullopt;
+    const auto d = v ? vandrel::number::ParseDouble(*v) : std::nullopt;
     return d && *d == 1.0;
 }
 

@@ -1,5 +1,6 @@
 #include "pub_CONV.h"
 
+#include "Number.h"
 #include "Text.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -9,9 +10,6 @@
 #include <QString>
 
 #include <array>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -101,31 +99,10 @@ std::string FileStamp() {
 
 std::optional<float> ParseSingle(const std::optional<std::string>& v) {
     if (!v) return 0.0f;
-    std::string s(vandrel::Trimmed(*v));
-    for (char& c : s)
-        if (c == ',') c = '.';
-    if (s.empty()) return std::nullopt;
-    // Straight from the text to the nearest single: going through a double
-    // first can round twice and miss it.
-    char* end = nullptr;
-    const float value = std::strtof(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return vandrel::number::ParseFloat(*v);
 }
 
-std::string FormatDecimal(double value, int maxDecimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", maxDecimals, value);
-    std::string s = buffer;
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
-}
+std::string FormatDecimal(double value, int maxDecimals) { return vandrel::number::Decimal(value, maxDecimals); }
 
 std::string NormalizeDecimalKeys(const std::string& text) {
     std::string s = text;

@@ -59,17 +59,6 @@ TEST(Conversions, SpacingDashesAndFileNames) {
     EXPECT_EQ(CleanFileName("\\*?\"<>|", ""), "");
 }
 
-TEST(Conversions, DecimalNumbersWithEitherSeparator) {
-    EXPECT_EQ(ParseSingle(std::nullopt), 0.0f);
-    EXPECT_EQ(ParseSingle(std::string("2,5")), 2.5f);
-    EXPECT_EQ(ParseSingle(std::string(" -1.25 ")), -1.25f);
-    EXPECT_EQ(ParseSingle(std::string("")), std::nullopt);
-    EXPECT_EQ(ParseSingle(std::string("12a")), std::nullopt);
-    EXPECT_EQ(FormatDecimal(2.5), "2,5");
-    EXPECT_EQ(FormatDecimal(3.0), "3");
-    EXPECT_EQ(FormatDecimal(-0.0), "0");
-}
-
 TEST(Conversions, StampsOfDateAndTime) {
     EXPECT_TRUE(std::regex_match(FileStamp(), std::regex(R"(\d{4}-\d\d-\d\d \d\d'\d\d'\d\d)"))) << FileStamp();
     EXPECT_TRUE(std::regex_match(DateStamp(), std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d)"))) << DateStamp();

@@ -1,11 +1,11 @@
 #include "ShoeMath.h"
 
+#include "Number.h"
 #include "pub_CONV.h"
 
 #include "Text.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace shoecalc {
 
@@ -42,7 +42,7 @@ float RoundDownToMultiple(float v, int m) {
 int SignOf(float v) { return (v > 0.0f) - (v < 0.0f); }
 
 std::string RomanNumber(long n) {
-    if (n < 0 || n >= 4000) return std::to_string(n);
+    if (n < 0 || n >= 4000) return vandrel::number::Integer(n);
     if (n == 0) return {};
     auto digit = [](int d, const char* one, const char* five, const char* ten) {
         std::string s;
@@ -63,25 +63,7 @@ std::string RomanNumber(long n) {
     return s;
 }
 
-std::string SingleText(float v) {
-    if (v == 0.0f || !std::isfinite(v)) return "0";
-    // Seven significant digits is what a float holds; fixed notation with
-    // as many decimals as those digits need.
-    const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(v)))));
-    int decimals = 6 - magnitude;
-    if (decimals < 0) decimals = 0;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(v));
-    std::string s = buffer;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
-}
+std::string SingleText(float v) { return vandrel::number::Single(v); }
 
 std::optional<float> ReadSingle(const std::optional<std::string>& v) {
     // A blank stored value is 0 here; any other text is read as the
@@ -92,7 +74,7 @@ std::optional<float> ReadSingle(const std::optional<std::string>& v) {
 
 std::optional<int> ReadByte(const std::optional<std::string>& v) {
     if (!v || vandrel::Trimmed(*v).empty()) return 0;
-    const auto d = vandrel::ParseNumber(*v);
+    const auto d = vandrel::number::ParseDouble(*v);
     if (!d) return std::nullopt;
     const double r = std::nearbyint(*d);
     if (r < 0 || r > 255) return std::nullopt;
@@ -100,13 +82,7 @@ std::optional<int> ReadByte(const std::optional<std::string>& v) {
 }
 
 std::string FixedText(float v, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(RoundTo(v, decimals)));
-    std::string s = buffer;
-    if (s.rfind("-0", 0) == 0 && s.find_first_not_of("-0.,") == std::string::npos) s.erase(0, 1);
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
+    return vandrel::number::Fixed(static_cast<double>(RoundTo(v, decimals)), decimals);
 }
 
 }  // namespace shoecalc

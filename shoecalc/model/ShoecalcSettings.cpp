@@ -1,5 +1,6 @@
 #include "ShoecalcSettings.h"
 
+#include "Number.h"
 #include "Text.h"
 #include "pub_CONV.h"
 #include "pub_INI.h"
@@ -11,7 +12,7 @@ namespace {
 // tool reads it.
 const char* const kSection = "Shoecalc";
 
-double NumberOf(const std::string& text) { return vandrel::ParseNumber(text).value_or(0.0); }
+double NumberOf(const std::string& text) { return vandrel::number::ParseDouble(text).value_or(0.0); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "cls_TRACK.h"
 
+#include "Number.h"
 #include "ShoeMath.h"
 #include "Text.h"
 #include "Xml.h"
@@ -13,7 +14,7 @@ namespace {
 
 long WholeNumber(const std::optional<std::string>& v) {
     if (!v) return 0;
-    const auto d = vandrel::ParseNumber(*v);
+    const auto d = vandrel::number::ParseDouble(*v);
     if (!d || std::fabs(*d) > 2147483647.0) return 0;
     return static_cast<long>(std::nearbyint(*d));
 }
@@ -45,10 +46,10 @@ bool cls_TRACK::Load(cls_XML& doc, xmlNodePtr x_TRACK) {
     m_num = vandrel::AttrOr(x_TRACK, "NUM");
     if (vandrel::Trimmed(m_num).empty()) m_num.clear();
     const auto dest = vandrel::Attr(x_TRACK, "DEST_CODE_REF");
-    const auto destValue = dest ? vandrel::ParseNumber(*dest) : std::nullopt;
+    const auto destValue = dest ? vandrel::number::ParseDouble(*dest) : std::nullopt;
     if (m_parentName == "PARK" && destValue && *destValue == 1.0 && !m_num.empty()) {
         // Main tracks are numbered in Roman numerals.
-        const auto n = vandrel::ParseNumber(m_num);
+        const auto n = vandrel::number::ParseDouble(m_num);
         if (n && *n == std::floor(*n)) m_num = shoecalc::RomanNumber(static_cast<long>(*n));
     }
 

@@ -1,5 +1,6 @@
 // Tracks: the number check, writing, adding, editing and deleting.
 #include "CYardbookDoc.h"
+#include "Number.h"
 
 #include "CNumber.h"
 #include "Text.h"
@@ -18,7 +19,7 @@ bool CYardbookDoc::TrackNumberTaken(xmlNodePtr park, const CTrackInfo& info, std
         if (ownCode) {
             const auto code = vandrel::Attr(track, "CODE");
             // A track whose code cannot be read is never the track being written.
-            const auto parsed = code ? vandrel::ParseNumber(*code) : std::nullopt;
+            const auto parsed = code ? vandrel::number::ParseDouble(*code) : std::nullopt;
             if (parsed && *parsed == static_cast<double>(*ownCode)) continue;
         }
         const std::string shown = info.NumberText();
