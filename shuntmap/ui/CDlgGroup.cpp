@@ -42,6 +42,7 @@ CDlgGroup::CDlgGroup(CShuntmapApp& app, CShuntmapDoc& doc, const GroupValues& va
     m_cbxName->setEditText(vandrel::Q(values.name));
     m_lstPark = new QListWidget(description);
     m_lstPark->setObjectName("lst_PARK");
+    m_lstPark->setMaximumHeight(150);
     auto* descriptionLayout = new QVBoxLayout(description);
     descriptionLayout->addWidget(new QLabel(label(2, "З якого боку парку (станції) проводяться маневри:"), description));
     descriptionLayout->addWidget(m_cbxName);
@@ -59,14 +60,7 @@ CDlgGroup::CDlgGroup(CShuntmapApp& app, CShuntmapDoc& doc, const GroupValues& va
     m_lstTrack = new QListWidget(this);
     m_lstTrack->setObjectName("lst_TRACK");
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_cmdOk = buttons->addButton(FormText(app, kGroupForm, ControlPath("BTN", 1), "OK"), QDialogButtonBox::AcceptRole);
-    m_cmdOk->setObjectName("cmd_OK");
-    QPushButton* cancel =
-        buttons->addButton(FormText(app, kGroupForm, ControlPath("BTN", 2), "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cmd_CANCEL");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogButtons(this, app, kGroupForm, m_cmdOk);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(description);

@@ -30,14 +30,7 @@ CDlgRegion::CDlgRegion(CShuntmapApp& app, const CShuntmapDoc& doc, const AreaVal
     m_chkHide->setObjectName("chk_HIDE_NUM");
     m_chkHide->setChecked(!values.showNum);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_cmdOk = buttons->addButton(FormText(app, kAreaForm, ControlPath("BTN", 1), "OK"), QDialogButtonBox::AcceptRole);
-    m_cmdOk->setObjectName("cmd_OK");
-    QPushButton* cancel =
-        buttons->addButton(FormText(app, kAreaForm, ControlPath("BTN", 2), "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("cmd_CANCEL");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogButtons(this, app, kAreaForm, m_cmdOk);
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

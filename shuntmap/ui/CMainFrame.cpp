@@ -136,23 +136,31 @@ QAction* CMainFrame::Action(Command command) const {
     return nullptr;
 }
 
+// The root and one node per listed item, the node of `selectCode` (or the
+// root) made current.
+void CMainFrame::FillTree(QTreeWidget* tree, const QString& rootText, int rootCode, QStyle::StandardPixmap rootIcon,
+                          const std::vector<ListItem>& items, QStyle::StandardPixmap itemIcon, int selectCode) {
+    auto* root = new QTreeWidgetItem(tree, {rootText});
+    root->setData(0, kCodeRole, rootCode);
+    root->setIcon(0, style()->standardIcon(rootIcon));
+    QTreeWidgetItem* selected = root;
+    for (const ListItem& item : items) {
+        auto* node = new QTreeWidgetItem(root, {vandrel::Q(item.text)});
+        node->setData(0, kCodeRole, item.code);
+        node->setIcon(0, style()->standardIcon(itemIcon));
+        if (item.code == selectCode) selected = node;
+    }
+    root->setExpanded(true);
+    tree->setCurrentItem(selected);
+}
+
 void CMainFrame::BuildAreas(int selectCode) {
     {
         Rebuilding rebuilding(this);
         m_building = true;
         m_tvArea->clear();
-        auto* root = new QTreeWidgetItem(m_tvArea, {vandrel::Q(m_doc.StationTitle())});
-        root->setData(0, kCodeRole, kRootCode);
-        root->setIcon(0, style()->standardIcon(QStyle::SP_ComputerIcon));
-        QTreeWidgetItem* selected = root;
-        for (const ListItem& area : m_doc.Areas()) {
-            auto* node = new QTreeWidgetItem(root, {vandrel::Q(area.text)});
-            node->setData(0, kCodeRole, area.code);
-            node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-            if (area.code == selectCode) selected = node;
-        }
-        root->setExpanded(true);
-        m_tvArea->setCurrentItem(selected);
+        FillTree(m_tvArea, vandrel::Q(m_doc.StationTitle()), kRootCode, QStyle::SP_ComputerIcon, m_doc.Areas(),
+                 QStyle::SP_DirIcon, selectCode);
         m_building = false;
     }
     BuildGroups();
@@ -164,20 +172,9 @@ void CMainFrame::BuildGroups(int selectCode) {
     m_building = true;
     m_tvGroup->clear();
     QTreeWidgetItem* area = m_tvArea->currentItem();
-    if (area && !IsRoot(area)) {
-        auto* root = new QTreeWidgetItem(m_tvGroup, {area->text(0)});
-        root->setData(0, kCodeRole, CodeOf(area));
-        root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-        QTreeWidgetItem* selected = root;
-        for (const ListItem& group : m_doc.GroupsOf(CodeOf(area))) {
-            auto* node = new QTreeWidgetItem(root, {vandrel::Q(group.text)});
-            node->setData(0, kCodeRole, group.code);
-            node->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-            if (group.code == selectCode) selected = node;
-        }
-        root->setExpanded(true);
-        m_tvGroup->setCurrentItem(selected);
-    }
+    if (area && !IsRoot(area))
+        FillTree(m_tvGroup, area->text(0), CodeOf(area), QStyle::SP_DirIcon, m_doc.GroupsOf(CodeOf(area)),
+                 QStyle::SP_FileIcon, selectCode);
     m_building = outer;
     UpdateActions();
 }

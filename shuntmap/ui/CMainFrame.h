@@ -9,6 +9,7 @@
 #include "FormTexts.h"
 
 #include <QMainWindow>
+#include <QStyle>
 
 #include <functional>
 
@@ -58,6 +59,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FillTree(QTreeWidget* tree, const QString& rootText, int rootCode, QStyle::StandardPixmap rootIcon,
+                  const std::vector<ListItem>& items, QStyle::StandardPixmap itemIcon, int selectCode);
     QTreeWidget* ActiveTree() const;
     void UpdateActions();
     // Which commands the node offers: the root only add; up and down only

@@ -23,14 +23,15 @@ extern "C" void RequestEnd(int) { g_endRequested = true; }
 
 int RunShuntmap(const QStringList& arguments) {
     vandrel::InstallMessageBoxPresenter();
+    // Asked by the system to end (a session that closes), the editor closes
+    // its window as the user would, which releases the lock; a request that
+    // comes while the document opens is kept until the window runs.
+    std::signal(SIGTERM, RequestEnd);
     CShuntmapApp app;
     CShuntmapDoc doc(app, arguments.isEmpty() ? std::string() : vandrel::S(arguments.first()));
     if (doc.Start() != StartResult::Ready) return 1;
 
     CMainFrame window(app, doc);
-    // Asked by the system to end (a session that closes), the editor closes
-    // its window as the user would, which releases the lock.
-    std::signal(SIGTERM, RequestEnd);
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &window, [&window] {
         if (g_endRequested.exchange(false)) window.close();

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+class QDialog;
+class QDialogButtonBox;
+class QPushButton;
+
 #include <string>
 
 namespace shuntmap {
@@ -14,5 +18,9 @@ namespace shuntmap {
 QString FormText(const CShuntmapApp& app, const std::string& form, const std::string& tail, const char* fallback);
 // "/CONTROLs/CONTROL[@NAME='<name>'][@TYPE=<type>]" (without the type when 0).
 std::string ControlPath(const char* name, int type = 0);
+
+// The OK and Cancel buttons of a dialog, texts from its BTN entries of type 1
+// and 2, wired to accept and reject; `ok` receives the OK button.
+QDialogButtonBox* DialogButtons(QDialog* dialog, const CShuntmapApp& app, const std::string& form, QPushButton*& ok);
 
 }  // namespace shuntmap

@@ -128,6 +128,10 @@ int CEditorApp::ShowFormMessage(const std::string& form, int number, const Messa
     return Present(number, info.title, BreakLines(info.text), info.style);
 }
 
+int CEditorApp::ShowBuiltInText(const MessageInfo& message) {
+    return Present(0, message.title, BreakLines(message.text), message.style < 0 ? 0 : message.style);
+}
+
 void CEditorApp::ShowServiceError(const vandrel::XmlError& error) {
     char code[16];
     std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(static_cast<std::uint32_t>(error.code)));

@@ -67,6 +67,8 @@ public:
     // Message `number` of `form`, where each of its text, title and style
     // that the language file lacks is taken from `fallback`. The answer.
     int ShowFormMessage(const std::string& form, int number, const MessageInfo& fallback);
+    // Shows a text that no language file holds (number 0) and returns the answer.
+    int ShowBuiltInText(const MessageInfo& message);
     // Shows message `number` of the language file with %1, %2 filled in and
     // returns the answer (6 Yes, 7 No, ...), or -1 when the file has no text
     // for it and the caller must show its built-in text.
