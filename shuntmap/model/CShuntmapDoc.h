@@ -7,8 +7,9 @@
 // changes the document in memory and saves it at once with a new change date,
 // so that the change is on disk before the next action of the user.
 //
-// Operations return whether they succeeded; a failed save is shown in the
-// error box of the XML services first. Nothing is thrown. Element pointers are
+// Operations return a Result; a failed save is shown in the error box of the
+// XML services first, a refusal is left to the dialog that asked. Nothing is
+// thrown. Element pointers are
 // not handed out: areas, groups, parks and tracks are named by their codes.
 // The application object passed in must outlive the document object.
 #pragma once
