@@ -1,9 +1,8 @@
-#include "CYardbookApp.h"
+#include "CEditorApp.h"
 
 #include "CNumber.h"
 #include "IniFile.h"
 #include "Text.h"
-#include "YardbookText.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_XML.h"
@@ -15,10 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace yardbook {
+namespace editor_link {
 namespace {
 
-constexpr const char* kMainForm = "//FORM[@NAME=\"frm_PARKS_TRACKS\"]";
+std::string FormPath(const std::string& form) { return "//FORM[@NAME=\"" + form + "\"]"; }
 
 struct BuiltInLook {
     const char* title;
@@ -51,31 +50,34 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-CYardbookApp::CYardbookApp() { vandrel::InitXml(); }
-CYardbookApp::~CYardbookApp() = default;
+CEditorApp::CEditorApp(std::string langFile, std::string mainForm)
+    : m_langFile(std::move(langFile)), m_mainForm(std::move(mainForm)) {
+    vandrel::InitXml();
+}
+CEditorApp::~CEditorApp() = default;
 
 // --- language ----------------------------------------------------------------
 
-void CYardbookApp::LoadLanguage() {
+void CEditorApp::LoadLanguage() {
     const auto ini = ExistingFile("vandrel.ini");
     m_langCode = ini ? QString::fromStdString(vandrel::IniFile::Get(*ini, "Pub", "Lang")).trimmed().toUpper().toStdString()
                      : std::string("UKR");
     m_lang.reset();
-    if (const auto file = ExistingFile("Lang/Yardbook.xml")) m_lang = LoadXmlFile(*file);
+    if (const auto file = ExistingFile(m_langFile)) m_lang = LoadXmlFile(*file);
 }
 
-void CYardbookApp::SetLanguage(const std::string& code, vandrel::XmlDoc document) {
+void CEditorApp::SetLanguage(const std::string& code, vandrel::XmlDoc document) {
     m_langCode = code;
     m_lang = std::move(document);
 }
 
-std::string CYardbookApp::FormLangText(const std::string& tail) const {
+std::string CEditorApp::FormText(const std::string& form, const std::string& tail) const {
     // The code comes from the settings; only an element name may reach the expression.
     if (!m_lang || !vandrel::IsValidXmlName(m_langCode)) return {};
-    return vandrel::NodeText(vandrel::SelectFirst(m_lang.get(), kMainForm + tail + "/" + m_langCode));
+    return vandrel::NodeText(vandrel::SelectFirst(m_lang.get(), FormPath(form) + tail + "/" + m_langCode));
 }
 
-std::string CYardbookApp::LangChildText(const xmlNode* element) const {
+std::string CEditorApp::LangChildText(const xmlNode* element) const {
     if (!element) return {};
     if (vandrel::IsValidXmlName(m_langCode))
         if (xmlNodePtr child = vandrel::FirstChildElement(element, m_langCode)) return vandrel::NodeText(child);
@@ -84,10 +86,10 @@ std::string CYardbookApp::LangChildText(const xmlNode* element) const {
 
 // --- messages ------------------------------------------------------------------
 
-bool CYardbookApp::ReadMessage(int number, MessageInfo& info) const {
+bool CEditorApp::ReadFormMessage(const std::string& form, int number, MessageInfo& info) const {
     info = MessageInfo{};
     if (!m_lang) return false;
-    const std::string msgPath = std::string(kMainForm) + "//MSG[@NUM=\"" + std::to_string(number) + "\"]";
+    const std::string msgPath = FormPath(form) + "//MSG[@NUM=\"" + std::to_string(number) + "\"]";
     const xmlNodePtr msg = vandrel::SelectFirst(m_lang.get(), msgPath);
     if (vandrel::IsValidXmlName(m_langCode)) {
         info.title = vandrel::NodeText(vandrel::SelectFirst(m_lang.get(), msgPath + "/TITLE/" + m_langCode));
@@ -97,7 +99,7 @@ bool CYardbookApp::ReadMessage(int number, MessageInfo& info) const {
     return !info.text.empty();
 }
 
-int CYardbookApp::ShowNumberedMessage(int number, const std::string& text1, const std::string& text2) {
+int CEditorApp::ShowNumberedMessage(int number, const std::string& text1, const std::string& text2) {
     MessageInfo info;
     if (!ReadMessage(number, info)) return -1;
     std::string text = info.text;
@@ -109,7 +111,7 @@ int CYardbookApp::ShowNumberedMessage(int number, const std::string& text1, cons
     return Present(number, info.title, BreakLines(std::move(text)), style);
 }
 
-int CYardbookApp::Notify(int number, BuiltIn kind, const std::string& builtInText, const std::string& text1,
+int CEditorApp::Notify(int number, BuiltIn kind, const std::string& builtInText, const std::string& text1,
                          const std::string& text2) {
     const int answer = ShowNumberedMessage(number, text1, text2);
     if (answer != -1) return answer;
@@ -117,7 +119,20 @@ int CYardbookApp::Notify(int number, BuiltIn kind, const std::string& builtInTex
     return Present(number, look.title, BreakLines(builtInText), look.style);
 }
 
-void CYardbookApp::ShowServiceError(const vandrel::XmlError& error) {
+int CEditorApp::ShowFormMessage(const std::string& form, int number, const MessageInfo& fallback) {
+    MessageInfo info;
+    ReadFormMessage(form, number, info);
+    if (info.text.empty()) info.text = fallback.text;
+    if (info.title.empty()) info.title = fallback.title;
+    if (info.style < 0) info.style = fallback.style < 0 ? 0 : fallback.style;
+    return Present(number, info.title, BreakLines(info.text), info.style);
+}
+
+int CEditorApp::ShowBuiltInText(const MessageInfo& message) {
+    return Present(0, message.title, BreakLines(message.text), message.style < 0 ? 0 : message.style);
+}
+
+void CEditorApp::ShowServiceError(const vandrel::XmlError& error) {
     char code[16];
     std::snprintf(code, sizeof code, "%08lx", static_cast<unsigned long>(static_cast<std::uint32_t>(error.code)));
     std::string text = " Код = ";
@@ -129,25 +144,25 @@ void CYardbookApp::ShowServiceError(const vandrel::XmlError& error) {
 
 // --- files ---------------------------------------------------------------------
 
-std::string CYardbookApp::CurrentFolder() const {
+std::string CEditorApp::CurrentFolder() const {
     QString folder = QDir::currentPath();
     if (!folder.endsWith('/')) folder += '/';
     return folder.toStdString();
 }
 
-std::string CYardbookApp::FindFile(const std::string& relative) const {
+std::string CEditorApp::FindFile(const std::string& relative) const {
     if (relative.empty()) return relative;
     const std::string full = pub_PATH::ResolveInstalled(CurrentFolder(), relative);
     return IsFile(full) ? full : relative;
 }
 
-std::optional<std::string> CYardbookApp::ExistingFile(const std::string& relative) {
+std::optional<std::string> CEditorApp::ExistingFile(const std::string& relative) {
     const std::string path = FindFile(relative);
     if (path.empty() || !IsFile(path)) return std::nullopt;
     return path;
 }
 
-vandrel::XmlDoc CYardbookApp::LoadXmlFile(const std::string& path) {
+vandrel::XmlDoc CEditorApp::LoadXmlFile(const std::string& path) {
     if (path.empty()) {
         Notify(1, BuiltIn::Error, "Не задане ім'я XML файлу для відкриття.");
         return nullptr;
@@ -164,7 +179,7 @@ vandrel::XmlDoc CYardbookApp::LoadXmlFile(const std::string& path) {
     return doc;
 }
 
-vandrel::XmlDoc CYardbookApp::TransformWithParam(xmlDocPtr source, const std::string& xslPath,
+vandrel::XmlDoc CEditorApp::TransformWithParam(xmlDocPtr source, const std::string& xslPath,
                                                  const std::string& paramName, const std::string& paramValue) {
     if (!source) return nullptr;
     const std::string path = TrimWhite(xslPath);
@@ -183,7 +198,7 @@ vandrel::XmlDoc CYardbookApp::TransformWithParam(xmlDocPtr source, const std::st
     return std::move(result.owned);
 }
 
-vandrel::SharedDoc CYardbookApp::ListDocument(const std::string& dicName, const std::string& xslName,
+vandrel::SharedDoc CEditorApp::ListDocument(const std::string& dicName, const std::string& xslName,
                                               const std::string& paramName, const std::string& paramValue) {
     vandrel::SharedDoc source = m_station;
     const std::string dic = TrimWhite(dicName);
@@ -197,19 +212,19 @@ vandrel::SharedDoc CYardbookApp::ListDocument(const std::string& dicName, const 
     return vandrel::Share(TransformWithParam(source.get(), FindFile("Xsl/" + xsl + ".xsl"), paramName, paramValue));
 }
 
-std::string CYardbookApp::LookupName(const std::string& code, const std::string& dicName, const std::string& xslName) {
+std::string CEditorApp::LookupName(const std::string& code, const std::string& dicName, const std::string& xslName) {
     if (code.empty()) return {};
     const vandrel::SharedDoc list = ListDocument(dicName, xslName);
     if (!list) return {};
     return LangChildText(vandrel::SelectFirst(list.get(), "//ITEM[@CODE_OBJ=" + XPathLiteral(code) + "]/NAME"));
 }
 
-CYardbookApp::BusyScope::BusyScope(const CYardbookApp& app) : m_app(app) {
+CEditorApp::BusyScope::BusyScope(const CEditorApp& app) : m_app(app) {
     if (m_app.m_busy) m_app.m_busy(true);
 }
 
-CYardbookApp::BusyScope::~BusyScope() {
+CEditorApp::BusyScope::~BusyScope() {
     if (m_app.m_busy) m_app.m_busy(false);
 }
 
-}  // namespace yardbook
+}  // namespace editor_link
