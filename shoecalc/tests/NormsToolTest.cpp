@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <filesystem>
 
@@ -23,8 +24,13 @@ struct Result {
     QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
 
-Result Norms(const std::string& install, const QStringList& args) {
+Result Norms(const std::string& install, const QStringList& args, const QString& locale = {}) {
     QProcess p;
+    if (!locale.isEmpty()) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", locale);
+        p.setProcessEnvironment(env);
+    }
     p.start(NORMS_EXE, QStringList{"--install", QString::fromStdString(install)} + args);
     Result r;
     if (!p.waitForFinished(60000)) return r;
@@ -110,11 +116,41 @@ TEST_F(NormsTool, AnswersForEveryTrackOfTheSampleStations) {
     EXPECT_GE(answered, 100);
 }
 
+TEST_F(NormsTool, TheAnswerDoesNotDependOnTheLocale) {
+    // Qt hands the process the user's locale, and ours write a decimal
+    // comma: numbers read or written through it would change the answer.
+    int compared = 0;
+    for (const std::string& code : SampleCodes()) {
+        cls_XML doc;
+        ASSERT_TRUE(doc.Load(code));
+        for (xmlNodePtr x : vandrel::Select(doc.Source(), "//PARK/TRACK")) {
+            cls_TRACK track;
+            track.Load(doc, x);
+            if (!track.ProfileReady()) continue;
+            cls_PART part;
+            ASSERT_TRUE(part.Load(track.Marks, track.Areas, 1, track.NumMarks(), 1, 14, 0));
+            const QStringList args{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
+                                   "--from", "1", "--to", QString::number(track.NumMarks()), "--wagon", "1", "--loco",
+                                   "0", "--formula", "1", "--method", "classical", "--profile",
+                                   QString::number(part.ProfileType()), "--json"};
+            const Result c = Norms(Base(), args, "C.UTF-8");
+            ASSERT_EQ(c.exitCode, 0) << c.err;
+            for (const char* locale : {"uk_UA.UTF-8", "ru_RU.UTF-8"}) {
+                const Result r = Norms(Base(), args, locale);
+                EXPECT_EQ(r.exitCode, 0) << locale << ": " << r.err;
+                EXPECT_EQ(r.out, c.out) << code << " " << track.Code << " under " << locale;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 50);
+}
+
 TEST_F(NormsTool, StoresAsTheDialogDoesAndReleasesTheLock) {
     // Track 36 of station 322905 (61): marks стр. 83, г.с. 83, г.с. 84, стр. 84.
     const QStringList choice = Choice(36, 3, 2, 2) + QStringList{"--store", "--json", "--who-set", "Сигналіст"};
-    for (int run = 0; run < 2; ++run) {
-        const Result r = Norms(Base(), choice);
+    for (const char* locale : {"C.UTF-8", "uk_UA.UTF-8"}) {
+        const Result r = Norms(Base(), choice, locale);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(r.json().value("stored").toBool());
     }
@@ -129,6 +165,15 @@ TEST_F(NormsTool, StoresAsTheDialogDoesAndReleasesTheLock) {
     EXPECT_EQ(vandrel::AttrOr(calcs[0], "SIDE_CODE_REF"), "2");
     EXPECT_EQ(vandrel::AttrOr(calcs[0], "WHO_SET"), "Сигналіст");
     EXPECT_EQ(vandrel::AttrOr(calcs[0], "WHO_REMOVE"), "Складач поїздів");
+    // Numbers are stored with the decimal comma whatever the locale.
+    bool fraction = false;
+    for (xmlNodePtr n : vandrel::Select(calcs[0], "NORM"))
+        for (const char* name : {"GRADIENT", "LENGTH", "CAPACITY", "BOOT"}) {
+            const std::string v = vandrel::AttrOr(n, name);
+            EXPECT_EQ(v.find('.'), std::string::npos) << name << "=" << v;
+            fraction = fraction || v.find(',') != std::string::npos;
+        }
+    EXPECT_TRUE(fraction) << "some gradient or length has a fractional part";
 }
 
 TEST_F(NormsTool, RefusalsLeaveTheDocumentAsItWas) {
