@@ -60,7 +60,8 @@ cls_TRACK& Track() {
     return track;
 }
 
-const shoecalc_ui::DrawingTexts kTexts{QStringLiteral("вісь"), QStringLiteral("‰"), QStringLiteral("м")};
+const shoecalc_ui::DrawingTexts kTexts{QStringLiteral("вісь"), QStringLiteral("‰"), QStringLiteral("м"),
+                                          QStringLiteral("%1 башм., %2 ос., %3 ‰")};
 
 // The baseline: the same lines and labels, at places worked out beforehand.
 struct Primitives {

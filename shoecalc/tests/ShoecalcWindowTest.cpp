@@ -10,11 +10,13 @@
 #include "frm_CALC.h"
 #include "frm_MARK.h"
 #include "frm_PROFILE.h"
+#include "ProfileDrawing.h"
 #include "pub_LANG.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -445,4 +447,33 @@ TEST_F(Shoecalc, ASteepStretchWithFormula1AsksFirst) {
     EXPECT_EQ(track->Calcs.Item(1).Formula, 2);
     ASSERT_NE(dialog.Current(), nullptr);
     EXPECT_GT(dialog.Current()->Zones.Count(), 0);
+}
+
+TEST_F(Shoecalc, TheDrawingIsSavedAsSvgAndPng) {
+    Install(Track(1, kMarks, kAreas, kTwoCalcs));
+    frm_PROFILE& w = Open();
+    w.resize(1000, 700);
+    w.ShowTab(frm_PROFILE::Calcs);
+    w.SelectRow(frm_PROFILE::Calcs, 1);
+    EXPECT_EQ(w.Drawing()->Calculation(), 2) << "the drawing shows the chosen calculation";
+    w.ShowTab(frm_PROFILE::Marks);
+    EXPECT_EQ(w.Drawing()->Calculation(), 0);
+    w.ShowTab(frm_PROFILE::Calcs);
+    EXPECT_EQ(w.Drawing()->Calculation(), 2);
+
+    QString path;
+    w.chooseDrawingFile = [&](QWidget*) { return path; };
+    path = QString::fromStdString(station->Install().Path("profile.svg"));
+    w.SaveDrawing();
+    const std::string svg = vtest::ReadFile(path.toStdString());
+    for (const char* text : {"<svg", "г.с. 1 (40,0)", "стр. 2 (600,0)", "Вісь станції", "-2,0", "300,0", "1 башм., 40 ос., 1,0 ‰"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    path = QString::fromStdString(station->Install().Path("profile.png"));
+    w.SaveDrawing();
+    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_TRUE(messages.messages.empty());
+    // A folder that is not there: the user is told, nothing is claimed.
+    path = QString::fromStdString(station->Install().Path("no such folder/profile.png"));
+    w.SaveDrawing();
+    EXPECT_EQ(Shown(), std::vector<int>{6});
 }

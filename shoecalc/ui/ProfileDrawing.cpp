@@ -167,9 +167,10 @@ void DrawProfile(QPainter& p, const QRectF& area, const cls_TRACK& track, const 
             const double b = X(start + sign * n.Length);
             p.drawLine(QPointF(a, y), QPointF(b, y));
             p.drawLine(QPointF(b, y - 4), QPointF(b, y + 4));
-            const QString label = QString::fromStdString(shoecalc::SingleText(n.BootNum)) + " × " +
-                                  QString::fromStdString(shoecalc::SingleText(n.Capacity)) + " / " +
-                                  Fixed1(n.Gradient) + "‰";
+            QString label = texts.norm;
+            label.replace(QLatin1String("%1"), QString::fromStdString(shoecalc::SingleText(n.BootNum)))
+                .replace(QLatin1String("%2"), QString::fromStdString(shoecalc::SingleText(n.Capacity)))
+                .replace(QLatin1String("%3"), Fixed1(n.Gradient));
             p.drawText(QPointF(std::min(a, b) + 4, y - 2), label);
         }
     }
@@ -224,7 +225,8 @@ void ProfileView::paintEvent(QPaintEvent*) {
 
 bool ProfileView::SaveTo(const QString& path) const {
     if (!m_track) return false;
-    const QSize size = width() > 0 && height() > 0 ? this->size() : sizeHint();
+    // A view that was never shown has no size of its own yet.
+    const QSize size = isVisible() ? this->size() : sizeHint();
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator svg;
         svg.setFileName(path);

@@ -21,6 +21,7 @@ struct DrawingTexts {
     QString axis;      // the station axis
     QString gradient;  // heading of the gradient row of the band ("‰")
     QString length;    // heading of the length row ("м")
+    QString norm;      // a norm: %1 shoes, %2 axles, %3 the gradient
 };
 
 // Paints the profile of `track` into `area`. `calc` is the chosen stored
@@ -41,7 +42,8 @@ public:
     int Calculation() const { return m_calc; }
     void SetTexts(const DrawingTexts& texts);
 
-    // Writes what the view shows at its present size; the format follows the
+    // Writes what the view shows at its present size (its preferred size
+    // when it was never shown); the format follows the
     // file name's suffix, "svg" or "png". False when the file could not be
     // written.
     bool SaveTo(const QString& path) const;

@@ -121,7 +121,8 @@ frm_PROFILE::frm_PROFILE(cls_TRACK& track, QWidget* parent) : QMainWindow(parent
     setWindowTitle(m_caption + Q(m_track.NameFull()));
     m_view->SetTexts({Q(pub_LANG::ControlText(m_form.Name(), "pic_PROFILE(AXIS)")),
                       Q(pub_LANG::ControlText(m_form.Name(), "pic_PROFILE(GRADIENT)")),
-                      Q(pub_LANG::ControlText(m_form.Name(), "pic_PROFILE(LENGTH)"))});
+                      Q(pub_LANG::ControlText(m_form.Name(), "pic_PROFILE(LENGTH)")),
+                      Q(pub_LANG::ControlText(m_form.Name(), "pic_PROFILE(NORM)"))});
 
     connect(Action("mn_ADD"), &QAction::triggered, this, &frm_PROFILE::Add);
     connect(Action("mn_EDIT"), &QAction::triggered, this, &frm_PROFILE::Edit);
