@@ -65,54 +65,62 @@ QStringList Choice(int track, int from, int to, int profile, const char* method 
             "--formula", "1", "--method", method};
 }
 
-}  // namespace
-
-TEST_F(NormsTool, AnswersForEveryTrackOfTheSampleStations) {
-    int answered = 0;
+// Calls visit(code, track) for every track of every sample station.
+template <typename Visit>
+void ForEachSampleTrack(Visit visit) {
     for (const std::string& code : SampleCodes()) {
         cls_XML doc;
         ASSERT_TRUE(doc.Load(code));
         for (xmlNodePtr x : vandrel::Select(doc.Source(), "//PARK/TRACK")) {
             cls_TRACK track;
             track.Load(doc, x);
-            const QStringList base{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
-                                   "--wagon", "1", "--loco", "0", "--formula", "1", "--method", "classical", "--json"};
-            if (!track.ProfileReady()) {
-                // A track without a ready profile is refused with the reason.
-                const Result r = Norms(Base(), base + QStringList{"--from", "1", "--to", "2", "--profile", "1"});
-                EXPECT_EQ(r.exitCode, 1) << code << " " << track.Code;
-                EXPECT_NE(r.err.find("norms: "), std::string::npos);
-                continue;
-            }
-            // The whole track in both directions, with the computed type.
-            for (const auto& [from, to] : {std::pair{1, track.NumMarks()}, std::pair{track.NumMarks(), 1}}) {
-                cls_PART part;
-                ASSERT_TRUE(part.Load(track.Marks, track.Areas, from, to, from < to ? 1 : 2, 14, 0));
-                const int type = part.ProfileType();
-                const Result r = Norms(Base(), base + QStringList{"--from", QString::number(from), "--to",
-                                                                  QString::number(to), "--profile", QString::number(type)});
-                ASSERT_EQ(r.exitCode, 0) << code << " " << track.Code << ": " << r.err;
-                const QJsonObject j = r.json();
-                EXPECT_EQ(j.value("computed_profile_type").toInt(), type);
-                EXPECT_EQ(j.value("direction").toInt(), from < to ? 1 : 2);
-                EXPECT_EQ(j.value("wagon_length").toDouble(), 14.0);
-                EXPECT_EQ(j.value("loco_length").toDouble(), 0.0);
-                EXPECT_FALSE(j.value("points").toArray().isEmpty());
-                const QJsonArray zones = j.value("zones").toArray();
-                const QJsonArray norms = j.value("norms").toArray();
-                ASSERT_FALSE(zones.isEmpty());
-                ASSERT_FALSE(norms.isEmpty()) << code << " " << track.Code;
-                for (const char* key : {"prop", "res1", "res2", "length", "capacity", "gradient"})
-                    EXPECT_TRUE(zones.at(0).toObject().contains(key)) << key;
-                for (const char* key : {"side", "gradient", "length", "capacity", "boot"})
-                    EXPECT_TRUE(norms.at(0).toObject().contains(key)) << key;
-                // The last norm covers the whole stretch.
-                EXPECT_NEAR(norms.last().toObject().value("length").toDouble(),
-                            std::fabs(track.Marks.Item(from).Value - track.Marks.Item(to).Value), 0.051);
-                ++answered;
-            }
+            visit(code, track);
         }
     }
+}
+
+}  // namespace
+
+TEST_F(NormsTool, AnswersForEveryTrackOfTheSampleStations) {
+    int answered = 0;
+    ForEachSampleTrack([&](const std::string& code, const cls_TRACK& track) {
+        const QStringList base{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
+                               "--wagon", "1", "--loco", "0", "--formula", "1", "--method", "classical", "--json"};
+        if (!track.ProfileReady()) {
+            // A track without a ready profile is refused with the reason.
+            const Result r = Norms(Base(), base + QStringList{"--from", "1", "--to", "2", "--profile", "1"});
+            EXPECT_EQ(r.exitCode, 1) << code << " " << track.Code;
+            EXPECT_NE(r.err.find("norms: "), std::string::npos);
+            return;
+        }
+        // The whole track in both directions, with the computed type.
+        for (const auto& [from, to] : {std::pair{1, track.NumMarks()}, std::pair{track.NumMarks(), 1}}) {
+            cls_PART part;
+            ASSERT_TRUE(part.Load(track.Marks, track.Areas, from, to, from < to ? 1 : 2, 14, 0));
+            const int type = part.ProfileType();
+            const Result r = Norms(Base(), base + QStringList{"--from", QString::number(from), "--to",
+                                                              QString::number(to), "--profile", QString::number(type)});
+            ASSERT_EQ(r.exitCode, 0) << code << " " << track.Code << ": " << r.err;
+            const QJsonObject j = r.json();
+            EXPECT_EQ(j.value("computed_profile_type").toInt(), type);
+            EXPECT_EQ(j.value("direction").toInt(), from < to ? 1 : 2);
+            EXPECT_EQ(j.value("wagon_length").toDouble(), 14.0);
+            EXPECT_EQ(j.value("loco_length").toDouble(), 0.0);
+            EXPECT_FALSE(j.value("points").toArray().isEmpty());
+            const QJsonArray zones = j.value("zones").toArray();
+            const QJsonArray norms = j.value("norms").toArray();
+            ASSERT_FALSE(zones.isEmpty());
+            ASSERT_FALSE(norms.isEmpty()) << code << " " << track.Code;
+            for (const char* key : {"prop", "res1", "res2", "length", "capacity", "gradient"})
+                EXPECT_TRUE(zones.at(0).toObject().contains(key)) << key;
+            for (const char* key : {"side", "gradient", "length", "capacity", "boot"})
+                EXPECT_TRUE(norms.at(0).toObject().contains(key)) << key;
+            // The last norm covers the whole stretch.
+            EXPECT_NEAR(norms.last().toObject().value("length").toDouble(),
+                        std::fabs(track.Marks.Item(from).Value - track.Marks.Item(to).Value), 0.051);
+            ++answered;
+        }
+    });
     EXPECT_GE(answered, 100);
 }
 
@@ -120,29 +128,23 @@ TEST_F(NormsTool, TheAnswerDoesNotDependOnTheLocale) {
     // Qt hands the process the user's locale, and ours write a decimal
     // comma: numbers read or written through it would change the answer.
     int compared = 0;
-    for (const std::string& code : SampleCodes()) {
-        cls_XML doc;
-        ASSERT_TRUE(doc.Load(code));
-        for (xmlNodePtr x : vandrel::Select(doc.Source(), "//PARK/TRACK")) {
-            cls_TRACK track;
-            track.Load(doc, x);
-            if (!track.ProfileReady()) continue;
-            cls_PART part;
-            ASSERT_TRUE(part.Load(track.Marks, track.Areas, 1, track.NumMarks(), 1, 14, 0));
-            const QStringList args{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
-                                   "--from", "1", "--to", QString::number(track.NumMarks()), "--wagon", "1", "--loco",
-                                   "0", "--formula", "1", "--method", "classical", "--profile",
-                                   QString::number(part.ProfileType()), "--json"};
-            const Result c = Norms(Base(), args, "C.UTF-8");
-            ASSERT_EQ(c.exitCode, 0) << c.err;
-            for (const char* locale : {"uk_UA.UTF-8", "ru_RU.UTF-8"}) {
-                const Result r = Norms(Base(), args, locale);
-                EXPECT_EQ(r.exitCode, 0) << locale << ": " << r.err;
-                EXPECT_EQ(r.out, c.out) << code << " " << track.Code << " under " << locale;
-            }
-            ++compared;
+    ForEachSampleTrack([&](const std::string& code, const cls_TRACK& track) {
+        if (!track.ProfileReady()) return;
+        cls_PART part;
+        ASSERT_TRUE(part.Load(track.Marks, track.Areas, 1, track.NumMarks(), 1, 14, 0));
+        const QStringList args{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
+                               "--from", "1", "--to", QString::number(track.NumMarks()), "--wagon", "1", "--loco",
+                               "0", "--formula", "1", "--method", "classical", "--profile",
+                               QString::number(part.ProfileType()), "--json"};
+        const Result c = Norms(Base(), args, "C.UTF-8");
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        for (const char* locale : {"uk_UA.UTF-8", "ru_RU.UTF-8"}) {
+            const Result r = Norms(Base(), args, locale);
+            EXPECT_EQ(r.exitCode, 0) << locale << ": " << r.err;
+            EXPECT_EQ(r.out, c.out) << code << " " << track.Code << " under " << locale;
         }
-    }
+        ++compared;
+    });
     EXPECT_GE(compared, 50);
 }
 

@@ -477,3 +477,30 @@ TEST_F(Shoecalc, TheDrawingIsSavedAsSvgAndPng) {
     w.SaveDrawing();
     EXPECT_EQ(Shown(), std::vector<int>{6});
 }
+
+TEST_F(Shoecalc, MovingAndDeletingActOnTheSelectedRow) {
+    Install(Track(1, kMarks, kAreas, kTwoCalcs));
+    frm_PROFILE& w = Open();
+    // Records move and go without a question.
+    w.ShowTab(frm_PROFILE::Calcs);
+    w.SelectRow(frm_PROFILE::Calcs, 1);
+    w.MoveUp();
+    EXPECT_EQ(w.SelectedRow(frm_PROFILE::Calcs), 0);
+    EXPECT_EQ(track->Calcs.Item(1).Side, 2);
+    w.Delete();
+    ASSERT_EQ(track->NumCalcs(), 1);
+    EXPECT_EQ(track->Calcs.Item(1).Side, 1);
+    EXPECT_TRUE(messages.messages.empty());
+    // An area moves after the question, and the calculations go.
+    w.ShowTab(frm_PROFILE::Areas);
+    w.Delete();  // nothing selected: nothing happens
+    EXPECT_EQ(track->NumAreas(), 3);
+    w.SelectRow(frm_PROFILE::Areas, 0);
+    w.MoveDown();
+    EXPECT_EQ(Shown(), std::vector<int>{1});
+    EXPECT_EQ(w.SelectedRow(frm_PROFILE::Areas), 1);
+    EXPECT_EQ(track->Areas.Item(2).Gradient, 3.0f);
+    EXPECT_EQ(track->NumCalcs(), 0);
+    EXPECT_EQ(File().find("<CALC "), std::string::npos);
+    EXPECT_NE(File().find("<AREA LENGTH=\"200\" GRADIENT=\"0\"/>"), std::string::npos);
+}

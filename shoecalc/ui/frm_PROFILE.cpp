@@ -348,43 +348,29 @@ void frm_PROFILE::Delete() {
     AfterProfileChange();
 }
 
-void frm_PROFILE::MoveUp() {
-    const Tab tab = CurrentTab();
-    const int row = SelectedRow(tab);
-    if (tab == Marks || row < 1) return;
-    if (tab == Calcs) {
-        m_track.Calcs.MoveUp(row + 1);
-        if (!m_track.SaveCalcs()) shoecalc_ui::ReportSaveFailure(m_track.Document());
-        FillCalcs();
-        SelectRow(Calcs, row - 1);
-        return;
-    }
-    if (!GuardProfileChange()) return;
-    m_track.Areas.MoveUp(row + 1);
-    if (!m_track.SaveAreas()) shoecalc_ui::ReportSaveFailure(m_track.Document());
-    FillAreas();
-    SelectRow(Areas, row - 1);
-    AfterProfileChange();
-}
+void frm_PROFILE::MoveUp() { Move(-1); }
+void frm_PROFILE::MoveDown() { Move(+1); }
 
-void frm_PROFILE::MoveDown() {
+void frm_PROFILE::Move(int step) {
     const Tab tab = CurrentTab();
     const int row = SelectedRow(tab);
-    const int count = m_lists[tab]->topLevelItemCount();
-    if (tab == Marks || row < 0 || row >= count - 1) return;
-    if (tab == Calcs) {
-        m_track.Calcs.MoveDown(row + 1);
-        if (!m_track.SaveCalcs()) shoecalc_ui::ReportSaveFailure(m_track.Document());
+    const int to = row + step;
+    if (tab == Marks || row < 0 || to < 0 || to >= m_lists[tab]->topLevelItemCount()) return;
+    const bool profile = tab == Areas;
+    if (profile && !GuardProfileChange()) return;
+    bool saved = false;
+    if (profile) {
+        step < 0 ? m_track.Areas.MoveUp(row + 1) : m_track.Areas.MoveDown(row + 1);
+        saved = m_track.SaveAreas();
+        FillAreas();
+    } else {
+        step < 0 ? m_track.Calcs.MoveUp(row + 1) : m_track.Calcs.MoveDown(row + 1);
+        saved = m_track.SaveCalcs();
         FillCalcs();
-        SelectRow(Calcs, row + 1);
-        return;
     }
-    if (!GuardProfileChange()) return;
-    m_track.Areas.MoveDown(row + 1);
-    if (!m_track.SaveAreas()) shoecalc_ui::ReportSaveFailure(m_track.Document());
-    FillAreas();
-    SelectRow(Areas, row + 1);
-    AfterProfileChange();
+    if (!saved) shoecalc_ui::ReportSaveFailure(m_track.Document());
+    SelectRow(tab, to);
+    if (profile) AfterProfileChange();
 }
 
 void frm_PROFILE::MakeSample() {

@@ -79,6 +79,8 @@ protected:
 
 private:
     QAction* AddMenuItem(QMenu* menu, const char* name);
+    // Moves the selected area or record one row up (-1) or down (+1).
+    void Move(int step);
     bool GuardProfileChange();
     void AfterProfileChange();
     void EditMark(int position);  // 0 adds
