@@ -21,7 +21,9 @@ class ShoecalcProcess : public ::testing::Test {
 protected:
     ShoecalcProcess() : install("Shoecalc") {
         std::filesystem::copy_file(SHOECALC_BINARY, install.Path("Shoecalc"));
-        for (const char* what : {"Lang/Shoecalc.xml", "Dic", "Xsl", "vandrel.ini"}) install.CopyInstalled(what);
+        for (const char* what : {"Lang/Shoecalc.xml", "Dic", "Xsl"}) install.CopyInstalled(what);
+        // Russian, and no settings of the calculator yet.
+        install.WriteCp1251("vandrel.ini", "[Pub]\r\nLang=RUS\r\n");
         document = vtest::StationXml(
             kCode, "pr_locked=\"0\"",
             "<PARKI>\r\n<PARK_SYSTEM CODE=\"1\">\r\n<PARK CODE=\"1\" NAME_FULL=\"Парк А\">\r\n<TRACK CODE=\"17\" "
@@ -71,6 +73,11 @@ TEST_F(ShoecalcProcess, LocksWhileOpenAndUnlocksOnClose) {
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(vtest::ReadFile(install.Path(File())), original) << "unlocked, in its on-disk form, nothing else changed";
     EXPECT_EQ(Log(), "");
+    // The start wrote the settings' defaults.
+    const std::string ini = vtest::ReadFile(install.Path("vandrel.ini"));
+    EXPECT_NE(ini.find("[Shoecalc]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("AxisRoundDownNum=2"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("BothSideBoot=0"), std::string::npos) << ini;
 }
 
 TEST_F(ShoecalcProcess, RefusalsOpenNothingAndLeaveTheDocumentAsItWas) {
@@ -104,5 +111,6 @@ TEST_F(ShoecalcProcess, RefusalsOpenNothingAndLeaveTheDocumentAsItWas) {
     ASSERT_TRUE(p.waitForFinished(15000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_EQ(Log().rfind("4|", 0), 0u) << Log();
+    EXPECT_NE(Log().find("заблокирован другим редактором"), std::string::npos) << Log();
     EXPECT_EQ(vtest::ReadFile(install.Path(File())), lockedBytes);
 }

@@ -9,6 +9,10 @@
 #include "frm_AREA.h"
 #include "frm_CALC.h"
 #include "frm_MARK.h"
+#include "frm_ABOUT.h"
+#include "frm_PARAM.h"
+#include "ShoecalcSettings.h"
+#include "pub_PUBLIC.h"
 #include "frm_PROFILE.h"
 #include "ProfileDrawing.h"
 #include "pub_LANG.h"
@@ -17,6 +21,9 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -503,4 +510,49 @@ TEST_F(Shoecalc, MovingAndDeletingActOnTheSelectedRow) {
     EXPECT_EQ(track->NumCalcs(), 0);
     EXPECT_EQ(File().find("<CALC "), std::string::npos);
     EXPECT_NE(File().find("<AREA LENGTH=\"200\" GRADIENT=\"0\"/>"), std::string::npos);
+}
+
+TEST_F(Shoecalc, TheSmallDialogsAndTheSample) {
+    Install(Track(1, kMarks, kAreas, kTwoCalcs));
+    frm_PROFILE& w = Open();
+    // Additional parameters: shown as set, written on saving.
+    {
+        frm_PARAM dialog;
+        EXPECT_TRUE(dialog.Round2()->isChecked());
+        EXPECT_TRUE(dialog.EachSide()->isChecked());
+        EXPECT_EQ(dialog.windowTitle(), "Додаткові параметри розрахунків");
+        dialog.Round4()->setChecked(true);
+        dialog.BothOne()->setChecked(true);
+        EXPECT_TRUE(dialog.Save());
+    }
+    const shoecalc::NormSettings s = shoecalc::ReadNormSettings();
+    EXPECT_EQ(s.AxisRoundDownNum, 4);
+    EXPECT_TRUE(s.BothSideBoot);
+    {
+        frm_PARAM dialog;
+        EXPECT_TRUE(dialog.Round4()->isChecked());
+        EXPECT_TRUE(dialog.BothOne()->isChecked());
+    }
+    // The About box shows the version and closes on a click.
+    {
+        frm_ABOUT about;
+        const auto* version = about.findChild<QLabel*>("lbl_VER");
+        EXPECT_EQ(version->text(), "Версія " + QString::fromStdString(pub_PUBLIC::VersionString()));
+        QTest::mouseClick(&about, Qt::LeftButton);
+        EXPECT_EQ(about.result(), QDialog::Accepted);
+    }
+    // Choosing a kind of device fills in its short name.
+    {
+        frm_MARK mark(*track, 0);
+        mark.TypeList()->setCurrentIndex(2);
+        emit mark.TypeList()->activated(2);
+        EXPECT_EQ(mark.ShortName()->text(), "св.");
+        EXPECT_EQ(mark.windowTitle(), "Колія №11 - Опис відмітки поздовжнього профілю:");
+    }
+    // The sample of item 3.10 stops at its template, with public message 2.
+    w.ShowTab(frm_PROFILE::Calcs);
+    ASSERT_TRUE(w.Action("mn_PRINT")->isEnabled());
+    w.MakeSample();
+    ASSERT_EQ(Shown(), std::vector<int>{2});
+    EXPECT_NE(messages.messages[0].text.find("dot_TRA_EXAMPLE.xml"), std::string::npos);
 }
