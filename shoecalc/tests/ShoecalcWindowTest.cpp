@@ -21,7 +21,9 @@
 
 #include <QAction>
 #include <QImage>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QComboBox>
@@ -555,4 +557,59 @@ TEST_F(Shoecalc, TheSmallDialogsAndTheSample) {
     w.MakeSample();
     ASSERT_EQ(Shown(), std::vector<int>{2});
     EXPECT_NE(messages.messages[0].text.find("dot_TRA_EXAMPLE.xml"), std::string::npos);
+}
+
+TEST_F(Shoecalc, TheLanguageFileHoldsEveryTextInBothLanguages) {
+    Install(Track(1, kMarks, kAreas, kTwoCalcs));
+    const std::string path = station->Install().Path("Lang/Shoecalc.xml");
+    for (const char* code : {"UKR", "RUS"}) {
+        ASSERT_TRUE(pub_LANG::LoadLanguageFrom(path, code));
+        pub_LANG::SetCode(code);
+        frm_PROFILE& w = Open();
+        std::vector<std::unique_ptr<QWidget>> dialogs;
+        dialogs.push_back(std::make_unique<frm_MARK>(*track, 1));
+        dialogs.push_back(std::make_unique<frm_AREA>(*track, 1, std::nullopt));
+        dialogs.push_back(std::make_unique<frm_PARAM>());
+        dialogs.push_back(std::make_unique<frm_ABOUT>());
+        dialogs.push_back(std::make_unique<frm_CALC>(*track));
+        std::vector<QWidget*> windows{&w};
+        for (auto& d : dialogs) windows.push_back(d.get());
+        for (QWidget* window : windows) {
+            const std::string form = window->objectName().toStdString();
+            EXPECT_FALSE(window->windowTitle().isEmpty()) << form << " " << code;
+            for (QObject* o : window->findChildren<QObject*>()) {
+                const QString name = o->objectName();
+                QString text = QStringLiteral("-");
+                if (auto* a = qobject_cast<QAction*>(o); a && !a->isSeparator() && name.startsWith("mn_")) text = a->text();
+                else if (auto* m = qobject_cast<QMenu*>(o); m && name.startsWith("mn_")) text = m->title();
+                else if (auto* l = qobject_cast<QLabel*>(o); l && name.startsWith("lbl_")) text = l->text();
+                else if (auto* b = qobject_cast<QAbstractButton*>(o); b && (name.startsWith("cmd_") || name.startsWith("opt_"))) text = b->text();
+                else if (auto* g = qobject_cast<QGroupBox*>(o); g && name.startsWith("fra_")) text = g->title();
+                else if (auto* e = qobject_cast<QPlainTextEdit*>(o); e && name == "tbx") text = e->toPlainText();
+                else if (auto* t = qobject_cast<QTreeWidget*>(o)) {
+                    EXPECT_GT(t->columnCount(), 4) << form << " " << name.toStdString();
+                    for (int c = 0; c < t->columnCount(); ++c) EXPECT_FALSE(t->headerItem()->text(c).isEmpty());
+                }
+                EXPECT_FALSE(text.isEmpty()) << form << " " << name.toStdString() << " " << code;
+            }
+        }
+        for (int tab = 0; tab < 3; ++tab) EXPECT_FALSE(w.Tabs()->tabText(tab).isEmpty());
+        for (QAction* a : w.Toolbar()->actions()) {
+            if (a->property("key").isValid()) {
+                EXPECT_FALSE(a->toolTip().isEmpty());
+            }
+        }
+        for (int state = 0; state <= 4; ++state)
+            EXPECT_FALSE(pub_LANG::ControlText("frm_PROFILE", "stb_READY(" + std::to_string(state) + ")").empty());
+        for (const char* piece : {"AXIS", "GRADIENT", "LENGTH", "NORM"})
+            EXPECT_FALSE(pub_LANG::ControlText("frm_PROFILE", std::string("pic_PROFILE(") + piece + ")").empty());
+        const std::pair<const char*, int> messagesOf[] = {{"frm_PROFILE", 1}, {"frm_MARK", 4}, {"frm_AREA", 5}, {"frm_CALC", 2}};
+        for (const auto& [form, count] : messagesOf)
+            for (int n = 1; n <= count; ++n) {
+                const auto m = pub_LANG::LookupMessage(pub_LANG::FormNode(form), n, "1", "");
+                EXPECT_TRUE(m.found && !m.text.empty() && !m.title.empty()) << form << " " << n << " " << code;
+            }
+        EXPECT_TRUE(pub_LANG::LookupMessage(6, "x", "", true).found);
+        window.reset();
+    }
 }
