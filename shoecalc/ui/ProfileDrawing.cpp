@@ -142,14 +142,15 @@ void DrawProfile(QPainter& p, const QRectF& area, const cls_TRACK& track, const 
         const double x1 = X(areas.Mark1(i));
         const double x2 = X(areas.Mark2(i));
         p.drawLine(QPointF(x2, band.top()), QPointF(x2, band.bottom()));
-        const double mid = band.top() + kBandRow / 2;
-        const double rise = a.Gradient > 0 ? -5 : a.Gradient < 0 ? 5 : 0;
+        // The stroke below the gradient's figure, rising or falling with it.
+        const double mid = band.top() + kBandRow * 0.75;
+        const double rise = a.Gradient > 0 ? -3 : a.Gradient < 0 ? 3 : 0;
         p.drawLine(QPointF(x1 + 2, mid - rise), QPointF(x2 - 2, mid + rise));
         const QString g = Fixed1(a.Gradient);
         const QString l = Fixed1(a.Length);
         // A label goes only where it fits.
         if (fm.horizontalAdvance(g) < x2 - x1 - 2)
-            p.drawText(QRectF(x1, band.top(), x2 - x1, kBandRow / 2 + 2), Qt::AlignCenter, g);
+            p.drawText(QRectF(x1, band.top(), x2 - x1, kBandRow * 0.55), Qt::AlignCenter, g);
         if (fm.horizontalAdvance(l) < x2 - x1 - 2)
             p.drawText(QRectF(x1, band.top() + kBandRow, x2 - x1, kBandRow), Qt::AlignCenter, l);
     }
