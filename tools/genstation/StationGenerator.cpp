@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
