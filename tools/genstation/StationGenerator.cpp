@@ -1,7 +1,6 @@
 #include "StationGenerator.h"
 
 #include "Number.h"
-#include "TextFile.h"
 #include "cls_PART.h"
 #include "pub_XML.h"
 
@@ -526,7 +525,8 @@ private:
     int left_, right_;
 };
 
-// Bytes that an element adds to the on-disk form: its text and a line break
+// Bytes that an element adds to the on-disk form (see vandrel::StationForm):
+// its text and a line break
 // between every two adjacent tags and before it.
 std::size_t onDiskSize(xmlNodePtr node)
 {
@@ -637,36 +637,6 @@ vandrel::XmlDoc Generate(const Options& options, Summary* summary)
     if (summary)
         *summary = s;
     return w.release();
-}
-
-bool OnDiskBytes(xmlDocPtr doc, std::string& bytes, vandrel::XmlError* error)
-{
-    // The editors' on-disk form: windows-1251, the declaration first and a
-    // line break wherever two tags meet.
-    std::string body;
-    if (!vandrel::SerializeNode(xmlDocGetRootElement(doc), "windows-1251", body, error))
-        return false;
-    bytes = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n";
-    bytes.reserve(body.size() + body.size() / 16 + bytes.size());
-    std::size_t from = 0;
-    for (std::size_t pos; (pos = body.find("><", from)) != std::string::npos; from = pos + 1) {
-        bytes.append(body, from, pos + 1 - from);
-        bytes.append("\r\n");
-    }
-    bytes.append(body, from, std::string::npos);
-    return true;
-}
-
-bool WriteOnDisk(xmlDocPtr doc, const std::string& path, std::string* error)
-{
-    std::string bytes;
-    vandrel::XmlError xmlError;
-    if (!OnDiskBytes(doc, bytes, &xmlError)) {
-        if (error)
-            *error = xmlError.ToString();
-        return false;
-    }
-    return vandrel::WriteFileAtomic(path, bytes, error);
 }
 
 } // namespace genstation

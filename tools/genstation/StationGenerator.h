@@ -5,7 +5,9 @@
 // profile gives norms, one or two securing-norms calculations stored as
 // Shoecalc stores them: calculated by shoecalc_model and written by its
 // records. Tracks are added until the document in its on-disk form reaches
-// about the target size (it stops after the track that reaches it).
+// about the target size (it stops after the track that reaches it). The
+// foundation's writer of station documents writes it (vandrel::WriteStationFile
+// in the on-disk form).
 //
 // The document depends only on the options: the pseudo-random sequence is
 // our own, not the standard library's distributions, whose results differ
@@ -46,12 +48,5 @@ struct Summary {
 vandrel::XmlDoc Generate(const Options& options, Summary* summary = nullptr);
 
 bool ValidStationCode(long long code);
-
-// The bytes of `doc` in the form the editors leave on disk.
-bool OnDiskBytes(xmlDocPtr doc, std::string& bytes, vandrel::XmlError* error = nullptr);
-
-// Writes `doc` to `path` in the on-disk form, replacing the file atomically.
-// False with `error` telling why; the file is then as it was.
-bool WriteOnDisk(xmlDocPtr doc, const std::string& path, std::string* error = nullptr);
 
 }  // namespace genstation

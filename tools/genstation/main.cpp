@@ -7,6 +7,7 @@
 #include "StationGenerator.h"
 
 #include "Number.h"
+#include "StationFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -69,9 +70,9 @@ int main(int argc, char** argv)
     const std::string path = args[0].toStdString();
     genstation::Summary summary;
     const vandrel::XmlDoc doc = genstation::Generate(options, &summary);
-    std::string error;
-    if (!genstation::WriteOnDisk(doc.get(), path, &error)) {
-        std::fprintf(stderr, "genstation: cannot write %s: %s\n", path.c_str(), error.c_str());
+    vandrel::XmlError error;
+    if (!vandrel::WriteStationFile(doc.get(), path, vandrel::StationForm::OnDisk, &error)) {
+        std::fprintf(stderr, "genstation: cannot write %s: %s\n", path.c_str(), error.ToString().c_str());
         return kNotWritten;
     }
     std::printf("%s: %d park systems, %d parks, %d tracks, %d calculations\n", path.c_str(), summary.parkSystems,

@@ -2,6 +2,7 @@
 
 #include "ShoecalcLists.h"
 #include "ShoecalcSettings.h"
+#include "StationFile.h"
 #include "TestSupport.h"
 #include "Xml.h"
 #include "cls_PART.h"
@@ -23,7 +24,7 @@ namespace {
 std::string Bytes(const genstation::Options& options, genstation::Summary* summary = nullptr) {
     const vandrel::XmlDoc doc = genstation::Generate(options, summary);
     std::string bytes;
-    EXPECT_TRUE(genstation::OnDiskBytes(doc.get(), bytes));
+    EXPECT_TRUE(vandrel::StationOnDiskText(doc.get(), bytes));
     return bytes;
 }
 
@@ -37,9 +38,10 @@ struct GeneratedInstall {
     explicit GeneratedInstall(const genstation::Options& options) {
         for (const char* installed : {"Dic", "Xsl", "Lang", "vandrel.ini"}) install.CopyInstalled(installed);
         const vandrel::XmlDoc doc = genstation::Generate(options, &summary);
-        std::string error;
-        EXPECT_TRUE(genstation::WriteOnDisk(doc.get(), install.Path("Data/" + File(options.stationCode)), &error))
-            << error;
+        vandrel::XmlError error;
+        EXPECT_TRUE(vandrel::WriteStationFile(doc.get(), install.Path("Data/" + File(options.stationCode)),
+                                              vandrel::StationForm::OnDisk, &error))
+            << error.ToString();
         bytes = vtest::ReadFile(install.Path("Data/" + File(options.stationCode)));
     }
     static std::string Code(int code) {
