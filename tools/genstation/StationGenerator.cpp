@@ -526,8 +526,7 @@ private:
 };
 
 // Bytes that an element adds to the on-disk form (see vandrel::StationForm):
-// its text and a line break
-// between every two adjacent tags and before it.
+// its text and a line break between every two adjacent tags and before it.
 std::size_t onDiskSize(xmlNodePtr node)
 {
     std::string text;
