@@ -1,7 +1,7 @@
 // genstation: writes a large generated station document for benchmarks and
 // tests.
 //
-//   genstation <output-file> [target-bytes] [station-code]
+//   genstation <output> [bytes] [station]
 //
 // Exit codes: 0 written; 1 the file could not be written; 2 bad arguments.
 #include "StationGenerator.h"
@@ -38,11 +38,10 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription("Writes a large generated station document in its on-disk form.");
     parser.addHelpOption();
-    parser.addPositionalArgument("output-file", "The station document to write, e.g. Data/999001_TRA.xml.");
-    parser.addPositionalArgument("target-bytes", "About how large the document grows (default 5000000).",
-                                 "[target-bytes]");
-    parser.addPositionalArgument("station-code", "The station's code, 1 to 999999 (default 999001).",
-                                 "[station-code]");
+    parser.addPositionalArgument("output", "The station document to write, e.g. Data/999001_TRA.xml.");
+    parser.addPositionalArgument("bytes", "About how large the document grows: 1 to 1000000000 (default 5000000).",
+                                 "[bytes]");
+    parser.addPositionalArgument("station", "The station's code: 1 to 999999 (default 999001).", "[station]");
     if (!parser.parse(app.arguments()))
         return Refuse(parser, parser.errorText().toStdString());
     if (parser.isSet("help")) {

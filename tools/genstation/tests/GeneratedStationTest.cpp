@@ -217,7 +217,7 @@ TEST(Generated, ToolWritesTheLibrarysDocumentAndRefusesBadArguments) {
     };
     const QString other = dir.filePath("other.xml");
     for (const Case& c : std::initializer_list<Case>{
-             {{"--help"}, 0, "target-bytes"},
+             {{"--help"}, 0, "[bytes] [station]"},
              {{}, 2, "output file"},
              {{other, "abc"}, 2, "target size"},
              {{other, "0"}, 2, "target size"},
