@@ -196,7 +196,8 @@ vandrel::XmlDoc cls_TRAs::CreateElement(xmlDocPtr station, const std::string& ti
     if (!station || !IsActCode(tid) || date.find('\'') != std::string::npos) return nullptr;
     vandrel::XmlDoc xsl = pub_XML::LoadXsl(std::string("TRA/TRA_CREATE_DU41") + (du41a ? "A" : ""));
     if (xmlNodePtr v = vandrel::SelectFirst(xsl.get(), "//xsl:variable[@name='v_TID']"))
-        xmlSetProp(v, BAD_CAST "select", BAD_CAST tid.c_str());
+        // A string: a station code may begin with a zero, which a number would lose.
+        xmlSetProp(v, BAD_CAST "select", BAD_CAST("'" + tid + "'").c_str());
     if (xmlNodePtr v = vandrel::SelectFirst(xsl.get(), "//xsl:variable[@name='v_DATE']"))
         xmlSetProp(v, BAD_CAST "select", BAD_CAST("'" + date + "'").c_str());
     auto result = pub_XML::TransformWith(station, xsl.get());

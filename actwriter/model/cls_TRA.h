@@ -115,7 +115,8 @@ public:
 
     // The new TRA element made by the creation transform of the form
     // ("TRA/TRA_CREATE_DU41" or "...DU41A") for the act `tid` (one of the TIDs
-    // of the station), dated `date` (the DATE_UPDATE form). The result
+    // of the station), dated `date` (the DATE_UPDATE form). Both reach the
+    // transform's variables v_TID and v_DATE as string literals. The result
     // document owns the element; its root is the TRA element. Null when the
     // TID is not an act code or the transform made nothing.
     static vandrel::XmlDoc CreateElement(xmlDocPtr station, const std::string& tid, bool du41a,
