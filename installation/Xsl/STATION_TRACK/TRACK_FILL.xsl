@@ -27,8 +27,10 @@
       <NAME><xsl:call-template name="track-number"/></NAME>
       <UNIT COLUMN="2" FIELD="1"><xsl:call-template name="track-number"/></UNIT>
       <UNIT COLUMN="3" FIELD="1">
-        <UKR><xsl:value-of select="$d/UKR"/> колія<xsl:if test="$op != ''"> для <xsl:value-of select="$op"/></xsl:if></UKR>
-        <RUS><xsl:value-of select="$d/RUS"/> путь<xsl:if test="$op != ''"> для <xsl:value-of select="$op"/></xsl:if></RUS>
+        <!-- "головна колія", але "запобіжний тупик": слово "колія" ("путь") стоїть лише
+             після прикметника. -->
+        <UKR><xsl:value-of select="$d/UKR"/><xsl:if test="substring($d/UKR, string-length($d/UKR)) = 'а'"> колія</xsl:if><xsl:if test="$op != ''"> для <xsl:value-of select="$op"/></xsl:if></UKR>
+        <RUS><xsl:value-of select="$d/RUS"/><xsl:if test="substring($d/RUS, string-length($d/RUS)) = 'й'"> путь</xsl:if><xsl:if test="$op != ''"> для <xsl:value-of select="$op"/></xsl:if></RUS>
       </UNIT>
       <UNIT COLUMN="4" FIELD="1"><xsl:value-of select="@LENGTH_EVEN"/></UNIT>
       <UNIT COLUMN="4" FIELD="2"><xsl:value-of select="@LENGTH_ODD"/></UNIT>
