@@ -97,12 +97,19 @@ cls_FIELD* cls_FIELDs::Item(const std::string& tid) const {
 
 // --- cls_FIELD -----------------------------------------------------------------
 
-cls_FIELD::cls_FIELD(cls_COLUMN* column, xmlNodePtr field, int index) : m_column(column), m_field(field), m_index(index) {
-    if (!IsChoice()) return;
-    const cls_TRA* act = column && column->ParentItem() ? column->ParentItem()->ParentTRA() : nullptr;
+cls_FIELD::cls_FIELD(cls_COLUMN* column, xmlNodePtr field, int index) : m_column(column), m_field(field), m_index(index) {}
+
+xmlDocPtr cls_FIELD::DataSource() const {
+    if (m_dataSource || !IsChoice()) return m_dataSource.get();
+    const cls_TRA* act = m_column && m_column->ParentItem() ? m_column->ParentItem()->ParentTRA() : nullptr;
     if (UseTRACode() && act) m_dataSource = MakeSource(Attr("SRC_DIC"), Attr("SRC_XSL"), "v_TRA_CODE", "'" + act->TID() + "'");
     else m_dataSource = MakeSource(Attr("SRC_DIC"), Attr("SRC_XSL"), {}, {});
-    if (IsGrouped()) m_groupSource = MakeSource(Attr("GRP_DIC"), Attr("GRP_XSL"), {}, {});
+    return m_dataSource.get();
+}
+
+xmlDocPtr cls_FIELD::GroupSource() const {
+    if (!m_groupSource && IsChoice() && IsGrouped()) m_groupSource = MakeSource(Attr("GRP_DIC"), Attr("GRP_XSL"), {}, {});
+    return m_groupSource.get();
 }
 
 cls_FIELD::~cls_FIELD() = default;
@@ -174,6 +181,34 @@ std::string cls_FIELD::MultiSeparator() const { return MultiSelect() ? WithLineB
 vandrel::XmlDoc cls_FIELD::DataSourceLimited(const std::string& code) const {
     const auto n = vandrel::number::ParseInteger(code);
     return MakeSource(Attr("SRC_DIC"), Attr("SRC_XSL"), "v_CODE_LIMIT", vandrel::number::Integer(n.value_or(0)));
+}
+
+void cls_FIELD::IndexSource() const {
+    if (m_indexed) return;
+    m_indexed = true;
+    for (xmlNodePtr item : vandrel::Select(DataSource(), "//ITEM[@CODE_OBJ]")) {
+        // XPath compares CODE_OBJ with a number as a number: "05" is 5.
+        const auto n = vandrel::number::ParseDouble(vandrel::AttrOr(item, "CODE_OBJ"));
+        if (n && *n == static_cast<double>(static_cast<long long>(*n)))
+            m_items.emplace(static_cast<long long>(*n), item);  // the first in document order stays
+    }
+    for (xmlNodePtr tr : vandrel::Select(DataSource(), "//BODY/TR")) m_rows[vandrel::AttrOr(tr, "CODE")].push_back(tr);
+}
+
+std::string cls_FIELD::EntryText(long long code) const {
+    IndexSource();
+    const auto it = m_items.find(code);
+    return it == m_items.end() ? std::string() : pub_LANG::LangText(vandrel::FirstChildElement(it->second, "NAME"));
+}
+
+std::vector<xmlNodePtr> cls_FIELD::FillUnits(const std::string& code) const {
+    IndexSource();
+    std::vector<xmlNodePtr> units;
+    const auto it = m_rows.find(code);
+    if (it == m_rows.end()) return units;
+    for (xmlNodePtr tr : it->second)
+        for (xmlNodePtr unit : vandrel::ChildElements(tr, "UNIT")) units.push_back(unit);
+    return units;
 }
 
 bool cls_FIELD::IsGrouped() const { return !Attr("GRP_XSL").empty(); }

@@ -3,16 +3,19 @@
 // takes its entries from.
 //
 // A choice field (types 2 and 3) makes its choice source, and its grouping
-// source when grouped, as soon as it gets its element; the merge source is
-// made on demand (print). A missing dictionary or transform gives an empty
-// source, on which every look-up finds nothing. Columns own their fields;
-// fields own their source documents.
+// source when grouped, once, when first asked for them; the merge source is
+// made by LoadMergeSource (print). Opening a table therefore runs only the
+// transforms its rows need: on a large station each transform walks the
+// whole document. A missing dictionary or transform gives an empty source,
+// on which every look-up finds nothing. Columns own their fields; fields own
+// their source documents.
 #pragma once
 
 #include "Xml.h"
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class cls_ITEM;
@@ -117,12 +120,20 @@ public:
     std::string MultiSeparator() const;  // "" unless MultiSelect
 
     // The choice source (null for types 0 and 1).
-    xmlDocPtr DataSource() const { return m_dataSource.get(); }
+    xmlDocPtr DataSource() const;
     // The choices limited by the parent field's code: a new document each
     // call, owned by the caller.
     vandrel::XmlDoc DataSourceLimited(const std::string& code) const;
+    // The choice entry with `code`: its NAME in the current language (type 2,
+    // the ITEM whose CODE_OBJ equals the code as a number), and the UNIT
+    // elements a type 3 entry writes into its row (every BODY/TR whose CODE is
+    // the code, in order). Indexed once per source: a table of a thousand
+    // rows looks each of them up.
+    std::string EntryText(long long code) const;
+    std::vector<xmlNodePtr> FillUnits(const std::string& code) const;
+
     bool IsGrouped() const;
-    xmlDocPtr GroupSource() const { return m_groupSource.get(); }
+    xmlDocPtr GroupSource() const;  // null unless grouped
     bool IsMerged() const;
     xmlDocPtr MergeSource() const { return m_mergeSource.get(); }
     void LoadMergeSource();
@@ -136,7 +147,12 @@ private:
     cls_COLUMN* m_column;
     xmlNodePtr m_field;
     int m_index;
-    vandrel::XmlDoc m_dataSource;
-    vandrel::XmlDoc m_groupSource;
+    void IndexSource() const;
+
+    mutable vandrel::XmlDoc m_dataSource;
+    mutable vandrel::XmlDoc m_groupSource;
+    mutable bool m_indexed = false;
+    mutable std::unordered_map<long long, xmlNodePtr> m_items;                  // CODE_OBJ -> ITEM
+    mutable std::unordered_map<std::string, std::vector<xmlNodePtr>> m_rows;  // CODE -> TR
     vandrel::XmlDoc m_mergeSource;
 };

@@ -51,9 +51,8 @@ void cls_REF::SetCode(const std::string& code) {
     m_code = code;
     const cls_FIELD* field = m_unit ? m_unit->Field() : nullptr;
     if (!field || field->FieldType() != cls_FIELD::Type::FillChoice || field->MultiSelect() || code.empty()) return;
-    if (code.find('\'') != std::string::npos) return;
     cls_ROW* row = m_unit->ParentCell()->ParentRow();
-    for (xmlNodePtr unit : vandrel::Select(field->DataSource(), "//BODY/TR[@CODE='" + code + "']/UNIT")) {
+    for (xmlNodePtr unit : field->FillUnits(code)) {
         const int c = vandrel::number::CInt(vandrel::AttrOr(unit, "COLUMN"));
         const int f = vandrel::number::CInt(vandrel::AttrOr(unit, "FIELD"));
         // A source naming a unit outside the row is a faulty installation: ignored.
@@ -64,7 +63,7 @@ void cls_REF::SetCode(const std::string& code) {
 std::string cls_REF::Text() const {
     const auto code = QueryCode(m_code);
     if (!code || !m_unit) return {};
-    return pub_LANG::DicText(m_unit->Field()->DataSource(), *vandrel::number::ParseInteger(*code), "NAME", false);
+    return m_unit->Field()->EntryText(*vandrel::number::ParseInteger(*code));
 }
 
 cls_REF* cls_REFs::Add(const std::string& code) {

@@ -8,7 +8,7 @@
   <xsl:param name="v_CODE_TRA" select="''"/>
 
   <xsl:template match="/">
-    <xsl:variable name="act" select="(//TRA[@TID = string($v_CODE_TRA)])[1]"/>
+    <xsl:variable name="act" select="(/*/STATION/TRA_SECTION/TRA[@TID = string($v_CODE_TRA)])[1]"/>
     <xsl:variable name="code">
       <xsl:choose>
         <xsl:when test="number($act/@DU41A) = 1">000200</xsl:when>

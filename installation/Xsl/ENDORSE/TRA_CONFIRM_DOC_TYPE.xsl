@@ -9,7 +9,7 @@
   <xsl:variable name="docs" select="document('../../Dic/dic_TRA_CONFIRM_DOC.xml')"/>
 
   <xsl:template match="/">
-    <xsl:variable name="act" select="(//TRA[@TID = string($v_CODE_TRA)])[1]"/>
+    <xsl:variable name="act" select="(/*/STATION/TRA_SECTION/TRA[@TID = string($v_CODE_TRA)])[1]"/>
     <xsl:variable name="code">
       <xsl:choose>
         <xsl:when test="number($act/@DU41A) = 1">000200</xsl:when>

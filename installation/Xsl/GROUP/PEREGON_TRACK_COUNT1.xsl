@@ -11,7 +11,7 @@
   <xsl:param name="v_ITEM_CODE" select="''"/>
 
   <xsl:template match="/">
-    <xsl:variable name="refs" select="//TRA[@TID = string($v_TRA_CODE)]/ITEM[@CODE = string($v_ITEM_CODE)]/TR/TD[2]/FIELD[1]/REF"/>
+    <xsl:variable name="refs" select="/*/STATION/TRA_SECTION/TRA[@TID = string($v_TRA_CODE)]/ITEM[@CODE = string($v_ITEM_CODE)]/TR/TD[2]/FIELD[1]/REF"/>
     <BODY>
       <xsl:for-each select="$refs">
         <xsl:variable name="c" select="number(@CODE)"/>

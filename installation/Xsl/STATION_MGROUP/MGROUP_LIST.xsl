@@ -13,7 +13,7 @@
 
   <xsl:template match="/">
     <BODY>
-      <xsl:for-each select="//STATION/MANEVRY/MREGION[number($v_CODE_LIMIT) = 0 or number(@CODE) = number($v_CODE_LIMIT)]/MGROUP">
+      <xsl:for-each select="/*/STATION/MANEVRY/MREGION[number($v_CODE_LIMIT) = 0 or number(@CODE) = number($v_CODE_LIMIT)]/MGROUP">
         <xsl:variable name="park" select="key('park', number(@PARK_CODE_REF))[1]"/>
         <xsl:variable name="name" select="normalize-space(@NAME)"/>
         <ITEM CODE_OBJ="{@CODE}">

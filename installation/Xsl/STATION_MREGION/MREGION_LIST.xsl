@@ -8,7 +8,7 @@
 
   <xsl:template match="/">
     <BODY>
-      <xsl:for-each select="//STATION/MANEVRY/MREGION">
+      <xsl:for-each select="/*/STATION/MANEVRY/MREGION">
         <ITEM CODE_OBJ="{@CODE}">
           <NAME>
             <xsl:choose>

@@ -12,7 +12,7 @@
   <xsl:template match="/">
     <xsl:variable name="t" select="normalize-space($v_TRA_CODE)"/>
     <BODY>
-      <xsl:for-each select="//STATION/PARKI/PARK_SYSTEM[string-length($t) &lt; 8 or number(@CODE) = number(substring($t, 7, 2))]
+      <xsl:for-each select="/*/STATION/PARKI/PARK_SYSTEM[string-length($t) &lt; 8 or number(@CODE) = number(substring($t, 7, 2))]
                             /PARK[number(@CODE) != 0][string-length($t) &lt; 10 or number(@CODE) = number(substring($t, 9, 2))]">
         <ITEM CODE_OBJ="{@CODE}">
           <NAME><xsl:value-of select="@NAME_FULL"/></NAME>

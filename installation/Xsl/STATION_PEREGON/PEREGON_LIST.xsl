@@ -11,7 +11,7 @@
   <xsl:output method="xml" encoding="windows-1251" indent="yes"/>
 
   <xsl:variable name="stations" select="document('../../Dic/dic_STATION.xml')"/>
-  <xsl:variable name="station" select="(//STATION)[1]"/>
+  <xsl:variable name="station" select="/*/STATION[1]"/>
   <xsl:variable name="code" select="number($station/@CODE)"/>
 
   <xsl:template match="/">

@@ -14,7 +14,7 @@
 
   <xsl:template match="/">
     <TRs>
-      <xsl:for-each select="(//STATION/PARKI//TRACK[number(@CODE) = number($v_TRACK_CODE_REF)])[1]/CALCs/CALC">
+      <xsl:for-each select="(/*/STATION/PARKI/PARK_SYSTEM/PARK/TRACK[number(@CODE) = number($v_TRACK_CODE_REF)])[1]/CALCs/CALC">
         <xsl:variable name="from"><xsl:call-template name="mark"><xsl:with-param name="value" select="@MARK_FROM_VALUE"/></xsl:call-template></xsl:variable>
         <xsl:variable name="to"><xsl:call-template name="mark"><xsl:with-param name="value" select="@MARK_TO_VALUE"/></xsl:call-template></xsl:variable>
         <xsl:variable name="calc" select="."/>

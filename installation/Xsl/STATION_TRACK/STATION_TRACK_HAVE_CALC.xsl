@@ -9,7 +9,7 @@
 
   <xsl:template match="/">
     <BODY>
-      <xsl:for-each select="//STATION/PARKI/PARK_SYSTEM/PARK/TRACK[CALCs/CALC/NORM]">
+      <xsl:for-each select="/*/STATION/PARKI/PARK_SYSTEM/PARK/TRACK[CALCs/CALC/NORM]">
         <xsl:variable name="park"><xsl:if test="number(../@CODE) != 0"> (<xsl:value-of select="../@NAME_FULL"/>)</xsl:if></xsl:variable>
         <ITEM CODE_OBJ="{@CODE}">
           <NAME>

@@ -11,7 +11,7 @@
 
   <xsl:template match="/">
     <BODY>
-      <xsl:for-each select="//STATION/PARKI/PARK_SYSTEM/PARK">
+      <xsl:for-each select="/*/STATION/PARKI/PARK_SYSTEM/PARK">
         <xsl:variable name="park" select="normalize-space(@NAME_FULL)"/>
         <xsl:variable name="after"><xsl:if test="number(@CODE) != 0 and $park != ''"> (<xsl:value-of select="$park"/>)</xsl:if></xsl:variable>
         <xsl:for-each select="TRACK">

@@ -15,13 +15,13 @@
     <BODY>
       <xsl:choose>
         <xsl:when test="number($v_CODE_LIMIT) &lt; 0">
-          <xsl:apply-templates select="//STATION/PARKI//TRACK"/>
+          <xsl:apply-templates select="/*/STATION/PARKI/PARK_SYSTEM/PARK/TRACK"/>
         </xsl:when>
         <xsl:when test="number($v_CODE_LIMIT) = 0">
-          <xsl:apply-templates select="//STATION/PARKI/PARK_SYSTEM[number(@CODE) = 0]/PARK[number(@CODE) = 0]/TRACK"/>
+          <xsl:apply-templates select="/*/STATION/PARKI/PARK_SYSTEM[number(@CODE) = 0]/PARK[number(@CODE) = 0]/TRACK"/>
         </xsl:when>
         <xsl:otherwise>
-          <xsl:apply-templates select="//STATION/PARKI//PARK[number(@CODE) = number($v_CODE_LIMIT)]/TRACK"/>
+          <xsl:apply-templates select="/*/STATION/PARKI/PARK_SYSTEM/PARK[number(@CODE) = number($v_CODE_LIMIT)]/TRACK"/>
         </xsl:otherwise>
       </xsl:choose>
     </BODY>

@@ -10,7 +10,7 @@
 
   <xsl:template match="/">
     <BODY>
-      <xsl:for-each select="//STATION/PARKI/PARK_SYSTEM/PARK/TRACK">
+      <xsl:for-each select="/*/STATION/PARKI/PARK_SYSTEM/PARK/TRACK">
         <ITEM CODE_OBJ="{@CODE}" MERGE_CODE="{number(../@CODE)}">
           <MERGE_TEXT><xsl:if test="number(../@CODE) != 0"><xsl:value-of select="../@NAME_FULL"/></xsl:if></MERGE_TEXT>
           <PRINT_TEXT><UKR>Колія № <xsl:call-template name="track-number"/></UKR><RUS>Путь № <xsl:call-template name="track-number"/></RUS></PRINT_TEXT>

@@ -18,7 +18,7 @@
   <xsl:template name="act-tracks">
     <xsl:param name="tid"/>
     <xsl:variable name="t" select="normalize-space($tid)"/>
-    <xsl:apply-templates mode="act" select="//STATION/PARKI/PARK_SYSTEM[string-length($t) &lt; 8 or number(@CODE) = number(substring($t, 7, 2))]
+    <xsl:apply-templates mode="act" select="/*/STATION/PARKI/PARK_SYSTEM[string-length($t) &lt; 8 or number(@CODE) = number(substring($t, 7, 2))]
                                             /PARK[string-length($t) &lt; 10 or number(@CODE) = number(substring($t, 9, 2))]/TRACK"/>
   </xsl:template>
 </xsl:stylesheet>

@@ -15,7 +15,7 @@
   <xsl:variable name="t" select="normalize-space(string($v_TID))"/>
 
   <xsl:template match="/">
-    <xsl:variable name="station" select="(//STATION)[1]"/>
+    <xsl:variable name="station" select="/*/STATION[1]"/>
     <TRA TID="{$t}" DU41A="1" DATE_UPDATE="{$v_DATE}">
       <xsl:if test="string-length($t) = 6">
         <ITEM CODE="010101" DATE_UPDATE="{$v_DATE}">
@@ -31,7 +31,7 @@
         </ITEM>
       </xsl:if>
       <ITEM CODE="020000" DATE_UPDATE="{$v_DATE}">
-        <xsl:for-each select="//STATION/PARKI/PARK_SYSTEM[string-length($t) &lt; 8 or number(@CODE) = number(substring($t, 7, 2))]
+        <xsl:for-each select="/*/STATION/PARKI/PARK_SYSTEM[string-length($t) &lt; 8 or number(@CODE) = number(substring($t, 7, 2))]
                               /PARK[string-length($t) &lt; 10 or number(@CODE) = number(substring($t, 9, 2))]/TRACK[not(number(@PR_NACTIVE) = 1)]">
           <TR>
             <TD><FIELD TEXT=""/></TD>

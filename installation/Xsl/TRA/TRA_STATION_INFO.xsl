@@ -12,7 +12,7 @@
 
   <xsl:template match="/">
     <xsl:variable name="t" select="normalize-space($v_TRA_CODE)"/>
-    <xsl:variable name="s" select="(//STATION)[1]"/>
+    <xsl:variable name="s" select="/*/STATION[1]"/>
     <xsl:variable name="systems" select="$s/PARKI/PARK_SYSTEM[string-length($t) &lt; 8 or number(@CODE) = number(substring($t, 7, 2))]"/>
     <xsl:variable name="parks" select="$systems/PARK[string-length($t) &lt; 10 or number(@CODE) = number(substring($t, 9, 2))]"/>
     <INFO TID="{$t}" NAME_UKR="{$s/@NAME_FULL_UKR}" NAME_RUS="{$s/@NAME_FULL_RUS}" TYPE="{number($s/@TYPE_CODE_REF)}"
