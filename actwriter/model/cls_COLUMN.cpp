@@ -12,15 +12,11 @@
 
 using actwriter::TemplateFlag;
 using actwriter::TemplateNumber;
+using actwriter::WithLineBreaks;
 
 namespace {
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + vandrel::number::Integer(n); }
-
-std::string WithLineBreaks(std::string s) {
-    vandrel::ReplaceAll(s, "<BR>", "\r\n");
-    return s;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "cls_ITEM.h"
 
 #include "Number.h"
+#include "Text.h"
 #include "cls_COLUMN.h"
 #include "cls_ROW.h"
 #include "cls_TEXT.h"
@@ -17,6 +18,17 @@ int TemplateNumber(const xmlNode* element, const char* name) {
 }
 
 bool TemplateFlag(const xmlNode* element, const char* name) { return TemplateNumber(element, name) == 1; }
+
+std::string WithLineBreaks(std::string s) {
+    vandrel::ReplaceAll(s, "<BR>", "\r\n");
+    return s;
+}
+
+std::string ToStore(std::string s) {
+    vandrel::ReplaceAll(s, "\r\n", "\n");
+    vandrel::ReplaceAll(s, "\n", "<BR>");
+    return s;
+}
 
 }  // namespace actwriter
 

@@ -125,4 +125,8 @@ namespace actwriter {
 int TemplateNumber(const xmlNode* element, const char* name);
 // An attribute of the template that reads 1.
 bool TemplateFlag(const xmlNode* element, const char* name);
+// "<BR>" of a template or stored text as a line break (CR LF), and a line
+// break (CR LF, or a lone LF as a text box may give it) as "<BR>".
+std::string WithLineBreaks(std::string s);
+std::string ToStore(std::string s);
 }  // namespace actwriter

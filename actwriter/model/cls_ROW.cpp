@@ -13,6 +13,9 @@
 
 #include <optional>
 
+using actwriter::ToStore;
+using actwriter::WithLineBreaks;
+
 namespace {
 
 // A reference code as it may go into a query: a whole number, or nothing.
@@ -20,17 +23,6 @@ std::optional<std::string> QueryCode(const std::string& code) {
     const auto n = vandrel::number::ParseInteger(vandrel::Trimmed(code));
     if (!n) return std::nullopt;
     return vandrel::number::Integer(*n);
-}
-
-std::string WithLineBreaks(std::string s) {
-    vandrel::ReplaceAll(s, "<BR>", "\r\n");
-    return s;
-}
-
-std::string ToStore(std::string s) {
-    vandrel::ReplaceAll(s, "\r\n", "\n");
-    vandrel::ReplaceAll(s, "\n", "<BR>");
-    return s;
 }
 
 std::string ChildText(const xmlNode* element, const char* name) {

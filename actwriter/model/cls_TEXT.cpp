@@ -37,11 +37,7 @@ void cls_TEXTs::SaveData() {
     xmlDocPtr doc = m_item->ParentTRA()->StationDocument();
     for (const auto& text : m_texts) {
         xmlNodePtr field = pub_XML::AddChild(doc, m_data, "FIELD");
-        // Line breaks typed as a lone LF are stored like CR LF.
-        std::string value = text->Text();
-        vandrel::ReplaceAll(value, "\r\n", "\n");
-        vandrel::ReplaceAll(value, "\n", "<BR>");
-        pub_XML::SetAttribute(doc, field, "TEXT", value);
+        pub_XML::SetAttribute(doc, field, "TEXT", actwriter::ToStore(text->Text()));
         text->SetDataSource(field);
     }
 }

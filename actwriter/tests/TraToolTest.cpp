@@ -8,31 +8,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <filesystem>
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
-};
 
 class TraTool : public ::testing::Test {
 protected:
     TraTool() : install("Actwriter") {
         for (const char* what : {"Dic", "Dot", "Xsl", "Data", "vandrel.ini"}) install.CopyInstalled(what);
     }
-    Result Tra(const QStringList& args) {
-        QProcess p;
-        p.start(TRA_EXE, QStringList{"--install", QString::fromStdString(install.Base())} + args);
-        Result r;
-        if (!p.waitForFinished(60000)) return r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput().toStdString();
-        r.err = p.readAllStandardError().toStdString();
-        return r;
+    vtest::ToolRun Tra(const QStringList& args) {
+        return vtest::RunTool(TRA_EXE, QStringList{"--install", QString::fromStdString(install.Base())} + args);
     }
     vtest::ScratchInstall install;
 };
@@ -47,7 +34,7 @@ TEST_F(TraTool, PrintsEveryActOfTheSampleStations) {
         const auto tras = vandrel::Select(station.get(), "//TRA_SECTION/TRA");
         ASSERT_FALSE(tras.empty());
 
-        const Result text = Tra({QString::fromStdString(code)});
+        const vtest::ToolRun text = Tra({QString::fromStdString(code)});
         ASSERT_EQ(text.exitCode, 0) << text.err;
         for (xmlNodePtr tra : tras)
             EXPECT_NE(text.out.find("T" + vandrel::AttrOr(tra, "TID") + "\tТРА - "), std::string::npos);
@@ -55,7 +42,7 @@ TEST_F(TraTool, PrintsEveryActOfTheSampleStations) {
         EXPECT_NE(text.out.find("\t1\t"), std::string::npos);
         EXPECT_NE(text.out.find("031000\t3.10 Норми закріплення"), std::string::npos);
 
-        const Result json = Tra({"--json", "--lang", "rus", QString::fromStdString(code)});
+        const vtest::ToolRun json = Tra({"--json", "--lang", "rus", QString::fromStdString(code)});
         ASSERT_EQ(json.exitCode, 0) << json.err;
         const QJsonArray acts = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
         ASSERT_EQ(acts.size(), static_cast<int>(tras.size()));
@@ -69,7 +56,7 @@ TEST_F(TraTool, PrintsEveryActOfTheSampleStations) {
 }
 
 TEST_F(TraTool, OneActOrARefusal) {
-    const Result one = Tra({"--act", "32290501", "--json", "322905"});
+    const vtest::ToolRun one = Tra({"--act", "32290501", "--json", "322905"});
     ASSERT_EQ(one.exitCode, 0) << one.err;
     const QJsonArray acts = QJsonDocument::fromJson(QByteArray::fromStdString(one.out)).array();
     ASSERT_EQ(acts.size(), 1);
@@ -81,7 +68,7 @@ TEST_F(TraTool, OneActOrARefusal) {
     EXPECT_EQ(Tra({}).exitCode, 2);
     // A missing template is told, and the other acts still print.
     std::filesystem::remove(install.Path("Dot/dot_DU41_UKR.xml"));
-    const Result missing = Tra({"--lang", "UKR", "322905"});
+    const vtest::ToolRun missing = Tra({"--lang", "UKR", "322905"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("322905"), std::string::npos);
 }

@@ -11,27 +11,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <filesystem>
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
+struct Result : vtest::ToolRun {
     QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
 
 Result Norms(const std::string& install, const QStringList& args) {
-    QProcess p;
-    p.start(NORMS_EXE, QStringList{"--install", QString::fromStdString(install)} + args);
-    Result r;
-    if (!p.waitForFinished(60000)) return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    return {vtest::RunTool(NORMS_EXE, QStringList{"--install", QString::fromStdString(install)} + args)};
 }
 
 std::vector<std::string> SampleCodes() {
