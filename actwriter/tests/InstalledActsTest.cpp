@@ -363,3 +363,30 @@ TEST_F(InstalledActs, TheHeadingsPageHoldsItsPlaceholders) {
     const std::string page = vtest::ReadFile(install->Path("Dot/tra_THEAD.htm"));
     for (const char* part : {"$THEAD$", "$NUM$", "id=\"tbl\""}) EXPECT_NE(page.find(part), std::string::npos) << part;
 }
+
+TEST_F(InstalledActs, TheDistrictStationsShuntingAreasReadAsAnEngineerWroteThem) {
+    Open("322905");
+    cls_TRA* act = acts->Item("T322905");
+    ASSERT_NE(act, nullptr);
+    ASSERT_TRUE(act->load_DOT());
+    cls_ITEM* item = act->ITEMs()->Item("T030401");
+    ASSERT_TRUE(item->LoadTableData());
+    ASSERT_EQ(item->Rows()->Count(), 2);
+    const cls_ROW* first = item->Rows()->Item(1);
+    EXPECT_EQ(first->Cell(2)->Text(false), "район № 1");
+    EXPECT_EQ(first->Cell(3)->Text(false), "Сортувальний парк: всі колії, з боку витяжної колії № 61\r\nстанція: колії 61, 62");
+    // Tracks grouped by park, in the order of the parks, whatever the order of choosing.
+    EXPECT_EQ(first->Cell(4)->Text(false), "колія № 61; колії №№ 20, 21, 22 (Сортувальний парк)");
+    EXPECT_EQ(first->Cell(5)->Text(false), "1 лок.");
+    EXPECT_TRUE(first->Unit(5, 2)->Locked());
+    const cls_ROW* second = item->Rows()->Item(2);
+    EXPECT_EQ(second->Cell(5)->Text(false), "Маневри виконуються поїзними локомотивами");
+    EXPECT_TRUE(second->Unit(5, 1)->Locked());
+    EXPECT_FALSE(second->Unit(5, 2)->Locked());
+    // The groups a row may choose are those of its area.
+    const cls_FIELD* groups = item->Columns()->Item(3)->Fields()->Item(1);
+    EXPECT_EQ(vandrel::Select(groups->DataSourceLimited("2").get(), "//BODY/ITEM").size(), 1u);
+    EXPECT_EQ(vandrel::Select(groups->DataSourceLimited("1").get(), "//BODY/ITEM").size(), 2u);
+    pub_LANG::SetCode("RUS");
+    EXPECT_EQ(first->Cell(4)->Text(false), "путь № 61; пути №№ 20, 21, 22 (Сортувальний парк)");
+}
