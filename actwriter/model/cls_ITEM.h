@@ -87,7 +87,8 @@ public:
     // The template's TABLE element, or null.
     xmlNodePtr Table() const;
 
-    // Builds the columns from TABLE/COLGROUP (again when already built).
+    // Builds the columns from TABLE/COLGROUP (again when already built; loaded
+    // rows, which belong to the old columns, are dropped).
     void LoadColumns();
     cls_COLUMNs* Columns() const { return m_columns.get(); }
 
