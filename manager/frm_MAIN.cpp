@@ -9,6 +9,7 @@
 #include "pub_INI.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
+#include "pub_PUBLIC.h"
 #include "pub_SHELL.h"
 #include "pub_XML.h"
 #include "StationFile.h"
@@ -195,8 +196,13 @@ void frm_MAIN::BuildStationList() {
         node->setText(0, Q(stat->NameFull()));
         node->setData(0, kKeyRole, Q(stat->ID()));
         node->setIcon(0, vandrel::ImageIcon(QStringLiteral("CLOSE")));
-        if (loading) {
-            // Releases a lock left by an editor that did not end normally.
+        const xmlNodePtr head = vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(m_xml.Source()), "HEAD");
+        const bool current = head && vandrel::Attr(head, "version") == pub_PUBLIC::VersionString() &&
+                             vandrel::Attr(head, "pr_locked") == "0";
+        if (loading && !current) {
+            // Releases a lock left by an editor that did not end normally and
+            // records the version; a document that needs neither is not
+            // written again, since the same bytes would be written.
             m_xml.CheckVersion();
             if (!m_xml.SetLocked(false)) {
                 unwritten += (unwritten.empty() ? "" : ", ") + S(file);
@@ -272,7 +278,9 @@ void frm_MAIN::StationClick() {
     pub_INI::SetOwnIni("Station", S(key));
     const std::string code = S(key.mid(1));
     m_xml.Load(code);
-    m_stb->SetPanelText(2, Q(pub_PATH::StationFilePath(code)).toLower());
+    // The path as it is: the original platform lower-cased it, which on a
+    // file system that tells letter cases apart names a file that is not there.
+    m_stb->SetPanelText(2, Q(pub_PATH::StationFilePath(code)));
     m_stb->SetPanelText(4, Q(code));
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,22 @@ std::string StationXml(const std::string& code, const std::string& extraHeadAttr
            " date_update=\"01.02.2024 10:15\" version=\"0.9.1\"/>\r\n<STATION CODE=\"" + code +
            "\" NAME_FULL_UKR=\"Вербівка\" NAME_FULL_RUS=\"Вербовка\" TYPE_CODE_REF=\"1\" CLASS_CODE_REF=\"3\" "
            "CHAR_CODE_REF=\"2\" ROAD_CODE_REF=\"32\">" + stationBody + "</STATION>\r\n</DOC>";
+}
+
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale) {
+    QProcess p;
+    if (!locale.isEmpty()) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", locale);
+        p.setProcessEnvironment(env);
+    }
+    p.start(program, args);
+    ToolRun r;
+    if (!p.waitForFinished(60000)) return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
 }
 
 }  // namespace vtest

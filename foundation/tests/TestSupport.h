@@ -4,6 +4,7 @@
 
 #include "pub_LANG.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <string>
@@ -47,6 +48,16 @@ public:
     std::vector<pub_LANG::Message> messages;
     int answer;
 };
+
+// A tool run to its end: exit code (-1 when it crashed or did not end within
+// a minute), standard output and standard error.
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+// Runs a command-line tool to its end; `locale`, when given, becomes its
+// LC_ALL.
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale = {});
 
 // A small station document in its on-disk form, with HEAD and STATION.
 std::string StationXml(const std::string& code, const std::string& extraHeadAttrs = "pr_locked=\"0\"",

@@ -91,7 +91,7 @@ TEST_F(Manager, StationsAreListedByNameAndTheRootSelectionEmptiesThePanels) {
     EXPECT_EQ(StationTexts(*w), (QStringList{"Станція Андріївка", "Станція Березанка"}));
     w->StationTree()->setCurrentItem(w->StationNode("S322805"));
     EXPECT_EQ(w->Status()->PanelText(4), "322805");
-    EXPECT_EQ(w->Status()->PanelText(2), Q(install.Path("Data/322805_TRA.xml")).toLower());
+    EXPECT_EQ(w->Status()->PanelText(2), Q(install.Path("Data/322805_TRA.xml")));
     EXPECT_TRUE(Button(*w, "DELETE")->isEnabled());
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Station"), "S322805");
 

@@ -11,33 +11,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <filesystem>
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out, err;
+struct Result : vtest::ToolRun {
     QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
 
 Result Norms(const std::string& install, const QStringList& args, const QString& locale = {}) {
-    QProcess p;
-    if (!locale.isEmpty()) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("LC_ALL", locale);
-        p.setProcessEnvironment(env);
-    }
-    p.start(NORMS_EXE, QStringList{"--install", QString::fromStdString(install)} + args);
-    Result r;
-    if (!p.waitForFinished(60000)) return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    return {vtest::RunTool(NORMS_EXE, QStringList{"--install", QString::fromStdString(install)} + args, locale)};
 }
 
 std::vector<std::string> SampleCodes() {

@@ -306,3 +306,35 @@ TEST_F(InstalledData, TheLinkTransformListsTheFieldsOfEachKind) {
     }
     ExpectShown({});
 }
+
+TEST_F(InstalledData, DeletingATrackRemovesItFromTheActsOfTheSampleStation) {
+    // The district station keeps acts of the station and of a park system that
+    // name its tracks in the tracks item, the parks item and the securing norms.
+    doc = OpenSample("322905");
+    const std::string linked[] = {"ITEM[@CODE='020100']/TR/TD[2]/FIELD[1]", "ITEM[@CODE='020200']/TR/TD[3]/FIELD[1]",
+                                  "ITEM[@CODE='031000']/TR/TD[1]/FIELD[1]"};
+    auto refsTo = [&](xmlDocPtr station, const std::string& code) {
+        std::map<std::string, std::size_t> found;
+        for (const std::string& field : linked)
+            for (xmlNodePtr act : vandrel::Select(station, "//TRA"))
+                found[vandrel::AttrOr(act, "TID") + " " + field] += vandrel::Select(act, field + "/REF[@CODE='" + code + "']").size();
+        return found;
+    };
+    // A track with stored norms: every one of the three items names it.
+    vandrel::XmlDoc before = vandrel::ParseXmlFile(Path("Data/322905_TRA.xml"), {});
+    xmlNodePtr normRef = vandrel::SelectFirst(before.get(), "//TRA[@TID='32290501']/ITEM[@CODE='031000']/TR/TD[1]/FIELD[1]/REF");
+    ASSERT_NE(normRef, nullptr);
+    const std::string code = vandrel::AttrOr(normRef, "CODE");
+    std::size_t named = 0;
+    for (const auto& [where, n] : refsTo(before.get(), code)) named += n;
+    EXPECT_GE(named, 5u);  // two acts, three items, several norms
+    const std::size_t allRefs = vandrel::Select(before.get(), "//TRA//REF").size();
+
+    recorder->answer = pub_LANG::kYes;
+    ASSERT_TRUE(doc->DeleteTrack({ObjectKind::Track, cnumber::CInt(code)}, "Колія"));
+    vandrel::XmlDoc after = vandrel::ParseXmlFile(Path("Data/322905_TRA.xml"), {});
+    for (const auto& [where, n] : refsTo(after.get(), code)) EXPECT_EQ(n, 0u) << where;
+    // Nothing else of the acts went: the rows stay, with their other entries.
+    EXPECT_EQ(vandrel::Select(after.get(), "//TRA//REF").size(), allRefs - named);
+    EXPECT_EQ(vandrel::Select(after.get(), "//TRA//TR").size(), vandrel::Select(before.get(), "//TRA//TR").size());
+}

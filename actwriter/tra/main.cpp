@@ -1,0 +1,71 @@
+// tra: the acts of a station printed as the act editor shows them, item by
+// item, each table row's cells tab-separated, for review, comparison and
+// batch work. Reads only; the station document is never written.
+//
+//   tra [--install DIR] [--lang UKR|RUS] [--act TID] [--json] CODE
+//
+// Exit codes: 0 done; 1 the station or an act's template cannot be read, or
+// there is no such act; 2 bad options.
+#include "ActReport.h"
+#include "cls_TRA.h"
+#include "cls_XML.h"
+#include "pub_INI.h"
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Prints the acts of a station as text or JSON.");
+    parser.addHelpOption();
+    const QCommandLineOption install("install", "The installation folder (default: the tool's own).", "DIR");
+    const QCommandLineOption lang("lang", "The language of the acts (default: Pub/Lang of the settings).", "CODE");
+    const QCommandLineOption act("act", "Only the act with this TID.", "TID");
+    const QCommandLineOption json("json", "Machine-readable output.");
+    parser.addOptions({install, lang, act, json});
+    parser.addPositionalArgument("CODE", "The station code.");
+    parser.process(app);
+
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 1 || !pub_PATH::IsValidStationCode(args.front().toStdString())) {
+        std::fputs("tra: give one station code of one to six digits\n", stderr);
+        return 2;
+    }
+    pub_PATH::SetExecutableBaseName("Actwriter");
+    if (parser.isSet(install)) pub_PATH::SetBasePath(parser.value(install).toStdString());
+    pub_LANG::SetCode(parser.isSet(lang) ? parser.value(lang).toUpper().toStdString() : pub_INI::GetIni("Pub", "Lang"));
+    if (pub_LANG::Code().empty()) pub_LANG::SetCode("UKR");
+
+    cls_XML xml;
+    if (!xml.Load(args.front().toStdString())) {
+        std::fprintf(stderr, "tra: %s\n", xml.LastError().ToString().c_str());
+        return 1;
+    }
+    cls_TRAs acts(xml);
+    std::vector<actwriter::ReportAct> reports;
+    int exitCode = 0;
+    for (int i = 1; i <= acts.Count(); ++i) {
+        cls_TRA* one = acts.Item(i);
+        if (parser.isSet(act) && one->TID() != parser.value(act).toStdString()) continue;
+        reports.push_back(actwriter::ReadAct(*one));
+        if (!reports.back().templateFound) {
+            std::fprintf(stderr, "tra: the template of act %s is missing\n", one->TID().c_str());
+            exitCode = 1;
+        }
+    }
+    if (parser.isSet(act) && reports.empty()) {
+        std::fprintf(stderr, "tra: the station has no act %s\n", parser.value(act).toStdString().c_str());
+        return 1;
+    }
+    if (parser.isSet(json)) {
+        std::fputs(actwriter::ActsAsJson(reports).c_str(), stdout);
+    } else {
+        for (const auto& report : reports) std::fputs((actwriter::ActAsText(report) + "\n").c_str(), stdout);
+    }
+    return exitCode;
+}
