@@ -76,10 +76,50 @@ std::string CYardbookApp::FormLangText(const std::string& tail) const {
 }
 
 std::string CYardbookApp::LangChildText(const xmlNode* element) const {
-    if (!element) return {};
-    if (vandrel::IsValidXmlName(m_langCode))
-        if (xmlNodePtr child = vandrel::FirstChildElement(element, m_langCode)) return vandrel::NodeText(child);
-    return vandrel::NodeText(element);
+    return pub_LANG::LangText(element, m_langCode, pub_LANG::Fallback::WholeText);
+}
+
+// --- settings ------------------------------------------------------------------
+
+namespace {
+constexpr const char* kSection = "Yardbook_Editor";
+}
+
+void CYardbookApp::ReadSettings(int stationCode) {
+    m_remembered = RememberedSelection{};
+    const auto ini = ExistingFile("vandrel.ini");
+    if (!ini) return;
+    const int station = cnumber::CInt(vandrel::IniFile::Get(*ini, kSection, "Station"));
+    if (station < 1 || station != stationCode) return;
+    const auto read = [&](const char* key, int& value) {
+        const std::string text = vandrel::IniFile::Get(*ini, kSection, key);
+        if (!text.empty()) value = cnumber::CInt(text);
+    };
+    read("ParkSystem", m_remembered.parkSystem);
+    read("Park", m_remembered.park);
+    read("Track", m_remembered.track);
+}
+
+bool CYardbookApp::WriteSettings(int stationCode) {
+    const auto ini = ExistingFile("vandrel.ini");
+    if (!ini) return false;
+    const std::pair<const char*, long long> values[] = {{"Station", stationCode < 1 ? -1 : stationCode},
+                                                        {"ParkSystem", m_remembered.parkSystem},
+                                                        {"Park", m_remembered.park},
+                                                        {"Track", m_remembered.track}};
+    bool ok = true;
+    for (const auto& [key, value] : values)
+        ok = vandrel::IniFile::Set(*ini, kSection, key, vandrel::number::Integer(value)) && ok;
+    return ok;
+}
+
+int CYardbookApp::StationCodeArgument(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument.empty() || argument[0] == '/' || argument[0] == '-') continue;
+        const int code = cnumber::CInt(argument);
+        return code >= 1 && code <= 999999 ? code : -1;
+    }
+    return -1;
 }
 
 // --- messages ------------------------------------------------------------------
@@ -184,11 +224,14 @@ vandrel::XmlDoc CYardbookApp::TransformWithParam(xmlDocPtr source, const std::st
 }
 
 vandrel::SharedDoc CYardbookApp::ListDocument(const std::string& dicName, const std::string& xslName,
-                                              const std::string& paramName, const std::string& paramValue) {
+                                              const std::string& paramName, const std::string& paramValue,
+                                              MissingFile missing) {
     vandrel::SharedDoc source = m_station;
     const std::string dic = TrimWhite(dicName);
     if (!dic.empty()) {
-        vandrel::XmlDoc loaded = LoadXmlFile(FindFile("Dic/" + dic + ".xml"));
+        const std::string path = FindFile("Dic/" + dic + ".xml");
+        if (missing == MissingFile::Silent && !IsFile(path)) return nullptr;
+        vandrel::XmlDoc loaded = LoadXmlFile(path);
         if (!loaded) return nullptr;
         source = vandrel::Share(std::move(loaded));
     }

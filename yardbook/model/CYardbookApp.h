@@ -19,11 +19,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace yardbook {
 
 // The three kinds of built-in texts, each with its own title and box style.
 enum class BuiltIn { Error, Warning, Confirmation };
+
+// Whether a missing dictionary or transform is told to the user. The lists
+// of the dialogs only get shorter without one; the data layer reports it.
+enum class MissingFile { Report, Silent };
+
+// The selection remembered between runs in `Yardbook_Editor` of vandrel.ini.
+struct RememberedSelection {
+    int parkSystem = 0;
+    int park = 0;
+    int track = 0;
+};
 
 // Title, text and box style of one numbered message.
 struct MessageInfo {
@@ -53,6 +65,23 @@ public:
     // The element's child named by the language code, else the element's own text.
     std::string LangChildText(const xmlNode* element) const;
 
+    // --- settings ----------------------------------------------------------
+    // `Yardbook_Editor` of vandrel.ini: the remembered selection, taken only
+    // when `Station` names the station being opened; read by the C library's
+    // integer rule. Nothing without the settings file.
+    void ReadSettings(int stationCode);
+    // Writes Station (-1 without one) and the selection; false when there is
+    // no settings file (nothing is written then) or it cannot be written.
+    bool WriteSettings(int stationCode);
+    RememberedSelection& Remembered() { return m_remembered; }
+    const RememberedSelection& Remembered() const { return m_remembered; }
+
+    // The station code of the command line: the first argument that is not an
+    // option ("/" or "-" first), read by the C library's integer rule; -1
+    // without one or when it is no code of 1 to 999999 (the six digits of a
+    // station document's name), so that nothing else ever reaches a path.
+    static int StationCodeArgument(const std::vector<std::string>& arguments);
+
     // --- messages ----------------------------------------------------------
     bool ReadMessage(int number, MessageInfo& info) const;
     // Shows message `number` of the language file with %1, %2 filled in and
@@ -80,9 +109,12 @@ public:
     vandrel::XmlDoc TransformWithParam(xmlDocPtr source, const std::string& xslPath, const std::string& paramName,
                                        const std::string& paramValue) override;
     // The dictionary Dic/<dicName>.xml (the open station without a name), run
-    // through Xsl/<xslName>.xsl when a transform is named.
+    // through Xsl/<xslName>.xsl when a transform is named. Null when a file is
+    // missing (message 2 unless `missing` is Silent) or does not load
+    // (message 4, always: a broken installed file is worth knowing about).
     vandrel::SharedDoc ListDocument(const std::string& dicName, const std::string& xslName,
-                                    const std::string& paramName = {}, const std::string& paramValue = {});
+                                    const std::string& paramName = {}, const std::string& paramValue = {},
+                                    MissingFile missing = MissingFile::Report);
     // LangChildText of //ITEM[@CODE_OBJ=code]/NAME in that list; "" when absent.
     std::string LookupName(const std::string& code, const std::string& dicName, const std::string& xslName = {});
 
@@ -109,6 +141,7 @@ private:
     vandrel::XmlDoc m_lang;
     vandrel::SharedDoc m_station;
     std::function<void(bool)> m_busy;
+    RememberedSelection m_remembered;
 };
 
 }  // namespace yardbook

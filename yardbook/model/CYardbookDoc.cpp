@@ -184,6 +184,22 @@ std::optional<std::string> CYardbookDoc::ReformatForSave() const {
     return text;
 }
 
+bool CYardbookDoc::CommitChange() {
+    if (SaveStation(true)) return true;
+    RevertToDisk();
+    return false;
+}
+
+void CYardbookDoc::RevertToDisk() {
+    if (!m_doc || m_filePath.empty()) return;
+    // The file still carries this program's lock flag, so the lock stays ours.
+    vandrel::XmlDoc loaded = m_app.LoadXmlFile(m_filePath);
+    if (!loaded) return;
+    m_doc = vandrel::Share(std::move(loaded));
+    m_app.SetStationSource(m_doc);
+    EnsureParksStructure();
+}
+
 void CYardbookDoc::CloseStation() {
     UnlockStation();
     if (m_app.StationSource() == m_doc) m_app.SetStationSource(nullptr);
