@@ -38,6 +38,8 @@ CDlgNapr::CDlgNapr(CYardbookApp& app, int peregonCode, const std::string& sideTe
     setWindowTitle(Napr(app, "CAPTION", "Вибір напрямку спуску"));
     QFont bold = font();
     bold.setBold(true);
+    QFont normal = font();
+    normal.setBold(false);  // set explicitly, so that the bold group title does not pass on
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(Napr(app, "CONTROL[@NAME='IDC_NAPR_STATIC']", "Напрямок спуску"));
     group->setObjectName("1061");
@@ -54,7 +56,7 @@ CDlgNapr::CDlgNapr(CYardbookApp& app, int peregonCode, const std::string& sideTe
     m_sideList->setEditable(true);
     m_sideList->setInsertPolicy(QComboBox::NoInsert);
     for (QWidget* w : std::initializer_list<QWidget*>{m_stations, m_stationList, m_other, m_sideList})
-        w->setFont(font());
+        w->setFont(normal);
     grid->addWidget(m_stations, 0, 0);
     grid->addWidget(m_stationList, 0, 1);
     grid->addWidget(m_other, 1, 0);

@@ -13,11 +13,6 @@
 
 namespace yardbook::ui {
 
-QString LangOr(const CYardbookApp& app, const std::string& tail, const QString& builtIn) {
-    const std::string text = app.FormLangText(tail);
-    return text.empty() ? builtIn : vandrel::Q(text);
-}
-
 CEditObjDlg::CEditObjDlg(CYardbookApp& app, bool editMode, const std::string& name, const std::string& nameRod,
                          QWidget* parent)
     : CEditObjDlg(app,
@@ -45,12 +40,14 @@ void CEditObjDlg::Build(bool editMode) {
     setWindowTitle(Control(editMode ? m_texts.titleEdit : m_texts.titleAdd, QString::fromUtf8(m_texts.caption)));
     QFont bold = font();
     bold.setBold(true);
+    QFont normal = font();
+    normal.setBold(false);  // set explicitly, so that the bold group title does not pass on
     auto* layout = new QVBoxLayout(this);
     const auto group = [&](const char* id, const char* text, const char* control, QWidget* inner) {
         auto* box = new QGroupBox(Control(control, QString::fromUtf8(text)));
         box->setObjectName(id);
         box->setFont(bold);
-        inner->setFont(font());
+        inner->setFont(normal);
         auto* l = new QVBoxLayout(box);
         l->addWidget(inner);
         layout->addWidget(box);
@@ -107,8 +104,10 @@ CEditParkDlg::CEditParkDlg(CYardbookApp& app, bool editMode, const std::string& 
     box->setObjectName("1128");
     QFont bold = font();
     bold.setBold(true);
+    QFont normal = font();
+    normal.setBold(false);
     box->setFont(bold);
-    m_type->setFont(font());
+    m_type->setFont(normal);
     auto* l = new QVBoxLayout(box);
     l->addWidget(m_type);
     m_extra->layout()->addWidget(box);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
 #include <QShortcut>
@@ -135,6 +136,15 @@ void CMainFrame::UpdateCommands() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // F6 reaches the panes also when the window is not the active one of the
+    // desktop and its shortcuts stay silent.
+    if (event->type() == QEvent::KeyPress && (watched == m_tree || watched == m_list)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F6) {
+            SwitchPane(key->modifiers() & Qt::ShiftModifier ? -1 : 1);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
         const bool inTree = watched == m_tree || watched == m_tree->viewport();
         const bool inList = watched == m_list || watched == m_list->viewport();

@@ -7,6 +7,7 @@
 #include "YardbookText.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -215,8 +216,15 @@ QMenu* CParkTreeView::AddMenu(QWidget* parent) {
     return menu;
 }
 
+void CParkTreeView::keyPressEvent(QKeyEvent* event) {
+    if (ViewKey(*this, event)) return;
+    QTreeWidget::keyPressEvent(event);
+}
+
 void CParkTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    QTreeWidgetItem* item = itemAt(event->pos());
+    // From the keyboard the menu belongs to the current item.
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    QTreeWidgetItem* item = keyboard ? currentItem() : itemAt(event->pos());
     if (!item) return;
     setCurrentItem(item);
     QMenu menu(this);
@@ -236,7 +244,7 @@ void CParkTreeView::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     add(kUp, "mn_UP", "Перемістити вгору");
     add(kDown, "mn_DOWN", "Перемістити вниз");
-    menu.exec(event->globalPos());
+    menu.exec(keyboard ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft()) : event->globalPos());
 }
 
 void CParkTreeView::mouseDoubleClickEvent(QMouseEvent* event) {

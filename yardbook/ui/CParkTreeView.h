@@ -37,6 +37,8 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter edits, Insert adds, Delete deletes, Ctrl+Up and Ctrl+Down move.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QTreeWidgetItem* NewItem(const QString& text, TreeObjInfo info, int normal, int selected);

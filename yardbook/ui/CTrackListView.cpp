@@ -7,6 +7,7 @@
 #include "YardbookImages.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -160,8 +161,15 @@ void CTrackListView::Run(int command) {
     emit commandsChanged();
 }
 
+void CTrackListView::keyPressEvent(QKeyEvent* event) {
+    if (ViewKey(*this, event)) return;
+    QTreeWidget::keyPressEvent(event);
+}
+
 void CTrackListView::contextMenuEvent(QContextMenuEvent* event) {
-    QTreeWidgetItem* item = itemAt(event->pos());
+    // From the keyboard the menu belongs to the current item.
+    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    QTreeWidgetItem* item = keyboard ? currentItem() : itemAt(event->pos());
     if (!item) return;
     setCurrentItem(item);
     QMenu menu(this);
@@ -180,7 +188,7 @@ void CTrackListView::contextMenuEvent(QContextMenuEvent* event) {
     add(kDown, "mn_DOWN", "Перемістити вниз");
     menu.addSeparator();
     add(kCalculate, "mn_RUN_NZ", "Розрахувати норми закріплення");
-    menu.exec(event->globalPos());
+    menu.exec(keyboard ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft()) : event->globalPos());
 }
 
 void CTrackListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -38,6 +38,8 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter edits, Insert adds, Delete deletes, Ctrl+Up and Ctrl+Down move.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnSelected(QTreeWidgetItem* item);

@@ -427,6 +427,10 @@ public:
         hg->addWidget(contact, 1, 0, 1, 2);
         layout->addWidget(have, 2, 0, 1, 2);
         layout->setRowStretch(3, 1);
+        layout->setColumnStretch(0, 1);
+        layout->setColumnStretch(1, 1);
+        for (QPushButton* b : {avgButton, maxButton}) b->setFixedWidth(b->fontMetrics().horizontalAdvance("...") + 16);
+        for (QLineEdit* e : {m_avgNapr, m_maxNapr}) e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 24);
         SetFonts({});
 
         // The lists, each with its preselection, in this order.

@@ -52,4 +52,7 @@ public:
     virtual void Run(int command) = 0;
 };
 
+// The keys of the commands in a view; true when the key ran one.
+bool ViewKey(CCommandView& view, const class QKeyEvent* event);
+
 }  // namespace yardbook::ui
