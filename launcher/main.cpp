@@ -47,7 +47,8 @@ int main(int argc, char* argv[]) {
         pub_INI::SetIni("Stationdesk", "UpdateFile", "");
     }
 
-    EmptyFolder(tmp);
+    // A Tmp that is a link would empty whatever folder it points to.
+    if (!pub_PATH::IsThroughLink(tmp)) EmptyFolder(tmp);
 
     const std::string manager = pub_PATH::BasePath() + "Stationdesk" + pub_PATH::ExecutableSuffix();
     if (QFileInfo::exists(QString::fromStdString(manager)))

@@ -19,6 +19,15 @@ ServerExchange::ServerExchange(frm_MAIN& main, std::unique_ptr<vandrel::Credenti
 
 ServerExchange::~ServerExchange() = default;
 
+bool ServerExchange::Pack(const std::string& file, const std::string& archive) {
+    const int exitCode = pub_SHELL::PackArchive(file, archive);
+    if (exitCode == 0) return true;
+    // Told by the main window's message whichever window is open above it.
+    pub_LANG::Present(pub_LANG::LookupMessage(pub_LANG::FormNode("frm_MAIN"), 10, file,
+                                              "7za: " + std::to_string(exitCode)));
+    return false;
+}
+
 bool ServerExchange::Login() {
     frm_LOGIN window(*m_store, &m_main);
     // A password typed earlier in this run serves again without being saved.
@@ -58,7 +67,7 @@ void ServerExchange::Import() {
         const std::string stamp = pub_CONV::FileStamp();
         const std::string forServer = tmp + "ImportListForServer " + stamp + ".7z";
         const std::string answer = tmp + "Import " + stamp + ".7z";
-        pub_SHELL::PackArchive(listPath, forServer);
+        if (!Pack(listPath, forServer)) return false;
         if (!Transfer(2, pub_INI::GetIni("Stationdesk", "UrlImport"), forServer, answer)) return false;
         std::vector<std::string> installed;
         std::string why;
@@ -74,11 +83,11 @@ void ServerExchange::Import() {
 }
 
 void ServerExchange::Export(const std::string& code, const std::string& nodeText) {
-    if (pub_LANG::ShowMessage(2, nodeText) == pub_LANG::kNo) return;
+    if (pub_LANG::ShowMessage(2, nodeText) != pub_LANG::kYes) return;
     if (!Login()) return;
     const std::string archive = pub_PATH::TmpPath() + "Export " + pub_CONV::FileStamp() + ".7z";
     // The document goes as it is on disk, whatever its lock flag says.
-    pub_SHELL::PackArchive(pub_PATH::StationFilePath(code), archive);
+    if (!Pack(pub_PATH::StationFilePath(code), archive)) return;
     if (!Transfer(2, pub_INI::GetIni("Stationdesk", "UrlExport"), archive, "")) return;
     pub_LANG::ShowMessage(3, nodeText);
 }

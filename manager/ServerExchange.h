@@ -27,6 +27,8 @@ public:
 private:
     // Runs one request in the transfer window; true when it succeeded.
     bool Transfer(int mode, const std::string& path, const std::string& source, const std::string& destination);
+    // Packs `file` into `archive`; false after a message when the archiver failed.
+    bool Pack(const std::string& file, const std::string& archive);
 
     frm_MAIN& m_main;
     std::unique_ptr<vandrel::CredentialStore> m_store;

@@ -10,15 +10,18 @@
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
 #include "pub_XML.h"
+#include "StationFile.h"
 
 #include <QAction>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -57,47 +60,53 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store
 
     QMenu* station = menuBar()->addMenu(QString());
     station->setObjectName(QStringLiteral("mn_STATION"));
-    AddMenuItem(station, "mn_COPY");
-    AddMenuItem(station, "mn_IMPORT");
+    m_mnCopy = AddMenuItem(station, "mn_COPY");
+    m_mnImport = AddMenuItem(station, "mn_IMPORT");
     station->addSeparator()->setObjectName(QStringLiteral("mn_DIV1"));
-    AddMenuItem(station, "mn_EXPORT");
-    AddMenuItem(station, "mn_DELETE");
+    m_mnExport = AddMenuItem(station, "mn_EXPORT");
+    m_mnDelete = AddMenuItem(station, "mn_DELETE");
     QMenu* other = menuBar()->addMenu(QString());
     other->setObjectName(QStringLiteral("mn_OTHER"));
-    AddMenuItem(other, "mn_TEST");
+    m_mnTest = AddMenuItem(other, "mn_TEST");
     other->addSeparator()->setObjectName(QStringLiteral("mn_DIV2"));
-    AddMenuItem(other, "mn_UPDATE");
+    m_mnUpdate = AddMenuItem(other, "mn_UPDATE");
     QMenu* info = menuBar()->addMenu(QString());
     info->setObjectName(QStringLiteral("mn_INFO"));
-    AddMenuItem(info, "mn_HISTORY");
-    AddMenuItem(info, "mn_ABOUT");
+    m_mnHistory = AddMenuItem(info, "mn_HISTORY");
+    m_mnAbout = AddMenuItem(info, "mn_ABOUT");
 
     m_tbr = addToolBar(QString());
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setMovable(false);
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const char* key : {"COPY", "IMPORT", "|", "EXPORT", "DELETE", "|", "TEST", "|", "UPDATE"}) {
-        if (key[0] == '|') {
+    const std::pair<const char*, QAction*> buttons[] = {
+        {"COPY", m_mnCopy}, {"IMPORT", m_mnImport}, {"|", nullptr}, {"EXPORT", m_mnExport}, {"DELETE", m_mnDelete},
+        {"|", nullptr},     {"TEST", m_mnTest},     {"|", nullptr}, {"UPDATE", m_mnUpdate}};
+    for (const auto& [key, item] : buttons) {
+        if (!item) {
             m_tbr->addSeparator();
             continue;
         }
         QAction* button = m_tbr->addAction(vandrel::ImageIcon(key), QString());
         button->setProperty("key", QString::fromLatin1(key));
-        QAction* item = Action((std::string("mn_") + key).c_str());
         connect(button, &QAction::triggered, item, &QAction::trigger);
     }
 
-    m_area = new QWidget(this);
-    m_tvStat = new QTreeWidget(m_area);
+    // The station tree on the left third, the editors on the rest.
+    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split->setChildrenCollapsible(false);
+    m_tvStat = new QTreeWidget(m_split);
     m_tvStat->setObjectName(QStringLiteral("tv_STAT"));
-    m_tvEditor = new QTreeWidget(m_area);
+    m_tvEditor = new QTreeWidget(m_split);
     m_tvEditor->setObjectName(QStringLiteral("tv_EDITOR"));
     for (QTreeWidget* tree : {m_tvStat, m_tvEditor}) {
         tree->setHeaderHidden(true);
         tree->setColumnCount(1);
     }
-    setCentralWidget(m_area);
-    m_area->installEventFilter(this);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 2);
+    m_split->setSizes({1000, 2000});
+    setCentralWidget(m_split);
     m_tvStat->installEventFilter(this);
 
     m_stb = new vandrel::StatusBar(4, this);
@@ -106,14 +115,14 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store
 
     vandrel::ApplyFormTexts(this, m_form.Name());
 
-    connect(Action("mn_COPY"), &QAction::triggered, this, &frm_MAIN::CopyFromDisk);
-    connect(Action("mn_DELETE"), &QAction::triggered, this, &frm_MAIN::DeleteStation);
-    connect(Action("mn_TEST"), &QAction::triggered, this, &frm_MAIN::Analyse);
-    connect(Action("mn_HISTORY"), &QAction::triggered, this, &frm_MAIN::ShowHistory);
-    connect(Action("mn_IMPORT"), &QAction::triggered, this, &frm_MAIN::Import);
-    connect(Action("mn_EXPORT"), &QAction::triggered, this, &frm_MAIN::Export);
-    connect(Action("mn_UPDATE"), &QAction::triggered, this, &frm_MAIN::Update);
-    connect(Action("mn_ABOUT"), &QAction::triggered, this, &frm_MAIN::ShowAbout);
+    connect(m_mnCopy, &QAction::triggered, this, &frm_MAIN::CopyFromDisk);
+    connect(m_mnDelete, &QAction::triggered, this, &frm_MAIN::DeleteStation);
+    connect(m_mnTest, &QAction::triggered, this, &frm_MAIN::Analyse);
+    connect(m_mnHistory, &QAction::triggered, this, &frm_MAIN::ShowHistory);
+    connect(m_mnImport, &QAction::triggered, this, &frm_MAIN::Import);
+    connect(m_mnExport, &QAction::triggered, this, &frm_MAIN::Export);
+    connect(m_mnUpdate, &QAction::triggered, this, &frm_MAIN::Update);
+    connect(m_mnAbout, &QAction::triggered, this, &frm_MAIN::ShowAbout);
     connect(m_tvStat, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         SetNodeImage(before, false);
         SetNodeImage(now, true);
@@ -146,9 +155,13 @@ QTreeWidgetItem* frm_MAIN::EditorNode(const QString& key) const {
 }
 
 void frm_MAIN::Start() {
-    b_LOAD = true;
-    BuildStationList();
-    b_LOAD = false;
+    // A save killed between its temporary file and the rename left the
+    // temporary file behind; the document itself is whole either way.
+    vandrel::RemoveStaleStationTemporaries(pub_PATH::DataPath());
+    {
+        const QScopedValueRollback<bool> loading(b_LOAD, true);
+        BuildStationList();
+    }
     BuildEditorTree();
     m_tvEditor->setEnabled(m_tvStat->topLevelItemCount() > 0 && m_tvStat->topLevelItem(0)->childCount() > 0);
     v_LOGON = false;
@@ -163,7 +176,7 @@ void frm_MAIN::Start() {
 
 void frm_MAIN::BuildStationList() {
     const bool loading = b_LOAD;
-    b_LOAD = true;  // no station click while the tree is rebuilt
+    const QScopedValueRollback<bool> rebuilding(b_LOAD, true);  // no station click while the tree is rebuilt
     m_tvStat->clear();
     m_tvStat->setSortingEnabled(false);
     auto* root = new QTreeWidgetItem(m_tvStat);
@@ -172,6 +185,7 @@ void frm_MAIN::BuildStationList() {
     root->setIcon(0, vandrel::ImageIcon(QStringLiteral("ROOT")));
 
     const QStringList files = QDir(Q(pub_PATH::DataPath())).entryList({Q(pub_PATH::StationFileMask())}, QDir::Files, QDir::Unsorted);
+    std::string unwritten, reason;
     for (const QString& file : files) {
         const std::string code = pub_PATH::CodeFromFileName(S(file));
         if (!m_xml.Load(code)) continue;
@@ -183,14 +197,19 @@ void frm_MAIN::BuildStationList() {
         if (loading) {
             // Releases a lock left by an editor that did not end normally.
             m_xml.CheckVersion();
-            m_xml.SetLocked(false);
+            if (!m_xml.SetLocked(false)) {
+                unwritten += (unwritten.empty() ? "" : ", ") + S(file);
+                if (reason.empty()) reason = m_xml.LastError().ToString();
+            }
         }
         m_xml.Unload();
     }
     root->sortChildren(0, Qt::AscendingOrder);
     root->setExpanded(true);
     m_tvStat->setCurrentItem(root);
-    b_LOAD = loading;
+    // A document that could not be written (read-only, a link, a full disk)
+    // is listed as it is, and the user is told.
+    if (!unwritten.empty()) pub_LANG::ShowMessage(11, unwritten, reason);
 }
 
 void frm_MAIN::BuildEditorTree() {
@@ -218,9 +237,8 @@ void frm_MAIN::BuildEditorTree() {
 void frm_MAIN::RestoreSelection() {
     QTreeWidgetItem* station = StationNode(Q(pub_INI::GetOwnIni("Station")));
     if (station) {
-        b_LOAD = true;
+        const QScopedValueRollback<bool> selecting(b_LOAD, true);
         m_tvStat->setCurrentItem(station);
-        b_LOAD = false;
     }
     // One station click, on the restored station or on the root left
     // selected, so that menus, toolbar and panels follow the selection.
@@ -244,9 +262,9 @@ void frm_MAIN::StationClick() {
     m_stb->SetPanelText(4, QString());
     const bool selected = StationSelected();
     m_tvEditor->setEnabled(selected);
-    Action("mn_EXPORT")->setEnabled(selected);
-    Action("mn_DELETE")->setEnabled(selected);
-    Action("mn_TEST")->setEnabled(selected);
+    m_mnExport->setEnabled(selected);
+    m_mnDelete->setEnabled(selected);
+    m_mnTest->setEnabled(selected);
     vandrel::SyncToolbar(m_tbr, this);
     if (!selected) return;
     const QString key = SelectedStationKey();
@@ -318,14 +336,16 @@ void frm_MAIN::CopyFromDisk() {
 void frm_MAIN::DeleteStation() {
     if (!StationSelected()) return;
     QTreeWidgetItem* node = m_tvStat->currentItem();
-    if (pub_LANG::ShowMessage(1, S(node->text(0))) == pub_LANG::kNo) return;
+    // Only a clear yes deletes: a question missing from the language file is a no.
+    if (pub_LANG::ShowMessage(1, S(node->text(0))) != pub_LANG::kYes) return;
     m_xml.Unload();
     const std::string code = S(node->data(0, kKeyRole).toString().mid(1));
     if (!QFile::remove(Q(pub_PATH::StationFilePath(code)))) return;  // the file stays, and so does its node
-    b_LOAD = true;
-    delete node;
-    m_tvStat->setCurrentItem(m_tvStat->topLevelItem(0));
-    b_LOAD = false;
+    {
+        const QScopedValueRollback<bool> removing(b_LOAD, true);
+        delete node;
+        m_tvStat->setCurrentItem(m_tvStat->topLevelItem(0));
+    }
     StationClick();
 }
 
@@ -361,15 +381,6 @@ void frm_MAIN::Export() {
 
 void frm_MAIN::Update() { m_exchange->Update(); }
 
-void frm_MAIN::LayoutTrees() {
-    const int w = m_area->width();
-    const int h = m_area->height();
-    if (w <= 0 || h <= 0) return;
-    m_tvStat->setGeometry(0, 0, w / 3, h);
-    m_tvEditor->setGeometry(w / 3, 0, w - w / 3, h);
-    m_tbr->update();
-}
-
 void frm_MAIN::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Returning from an editor reloads the selected station.
@@ -377,7 +388,6 @@ void frm_MAIN::changeEvent(QEvent* event) {
 }
 
 bool frm_MAIN::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_area && event->type() == QEvent::Resize) LayoutTrees();
     if (watched == m_tvStat && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && StationSelected()) {
         DeleteStation();

@@ -14,6 +14,7 @@
 #include <string>
 
 class QAction;
+class QSplitter;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -65,7 +66,6 @@ protected:
 
 private:
     QAction* AddMenuItem(QMenu* menu, const char* name);
-    void LayoutTrees();
     bool StationSelected() const;
     QString SelectedStationKey() const;
 
@@ -74,7 +74,16 @@ private:
     bool b_LOAD = false;
     bool v_LOGON = false;
     QToolBar* m_tbr = nullptr;
-    QWidget* m_area = nullptr;
+    QSplitter* m_split = nullptr;
+    // The menu items; the toolbar's buttons trigger them.
+    QAction* m_mnCopy = nullptr;
+    QAction* m_mnImport = nullptr;
+    QAction* m_mnExport = nullptr;
+    QAction* m_mnDelete = nullptr;
+    QAction* m_mnTest = nullptr;
+    QAction* m_mnUpdate = nullptr;
+    QAction* m_mnHistory = nullptr;
+    QAction* m_mnAbout = nullptr;
     QTreeWidget* m_tvStat = nullptr;
     QTreeWidget* m_tvEditor = nullptr;
     vandrel::StatusBar* m_stb = nullptr;

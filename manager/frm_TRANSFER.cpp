@@ -3,7 +3,6 @@
 #include "Images.h"
 #include "pub_LANG.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -94,8 +93,20 @@ void frm_TRANSFER::Run() {
     m_clock.start();
     m_timer.start();
     m_running = true;
-    const bool started = m_transfer.Start(m_mode == 2);
-    while (started && !m_transfer.Step(20)) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!m_transfer.Start(m_mode == 2)) return Finish();
+    // The request advances from the event loop of the window, so the picture,
+    // the caption and the cancel button keep working without a loop of our own.
+    m_poll.setInterval(10);
+    connect(&m_poll, &QTimer::timeout, this, &frm_TRANSFER::Poll);
+    m_poll.start();
+}
+
+void frm_TRANSFER::Poll() {
+    if (m_transfer.Step(0)) Finish();
+}
+
+void frm_TRANSFER::Finish() {
+    m_poll.stop();
     m_running = false;
     m_timer.stop();
     if (!m_cancelled && !m_transfer.Successfull()) pub_LANG::ShowMessage(3, m_transfer.StatusLine(), "", true);

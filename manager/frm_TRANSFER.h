@@ -33,6 +33,10 @@ protected:
 
 private:
     void Run();
+    // One look at the request, from the poll timer; ends the window when the
+    // request has ended.
+    void Poll();
+    void Finish();
     void UpdateStatus(int state);
 
     vandrel::FormScope m_form{"frm_TRANSFER"};
@@ -44,6 +48,7 @@ private:
     QString m_caption;
     QElapsedTimer m_clock;
     QTimer m_timer;
+    QTimer m_poll;
     QLabel* m_action;
     QPushButton* m_cancel;
     std::vector<QLabel*> m_pictures;

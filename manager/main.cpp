@@ -7,7 +7,6 @@
 #include "pub_SHELL.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -27,10 +26,7 @@ int main(int argc, char* argv[]) {
     if (qgetenv(pub_SHELL::kWindowStateVariable) == "normal") {
         window.show();
     } else {
-        // Without a window manager "maximised" means nothing; the size of
-        // the screen's free area stands in for it.
-        if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
-        window.showMaximized();
+        vandrel::Maximize(&window, true);
     }
     return app.exec();
 }

@@ -112,4 +112,9 @@ bool UnpackPrivately(const std::string& archive, const std::string& folder, bool
     return true;
 }
 
+FolderRemoval::~FolderRemoval() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
 }  // namespace vandrel

@@ -29,4 +29,16 @@ bool UnpackPrivately(const std::string& archive, const std::string& folder, bool
 // A folder of its own for one unpacking, below `parent`.
 std::string PrivateFolder(const std::string& parent, const std::string& prefix);
 
+// Removes a private folder, with all it holds, when it goes out of scope.
+class FolderRemoval {
+public:
+    explicit FolderRemoval(std::string folder) : m_folder(std::move(folder)) {}
+    ~FolderRemoval();
+    FolderRemoval(const FolderRemoval&) = delete;
+    FolderRemoval& operator=(const FolderRemoval&) = delete;
+
+private:
+    std::string m_folder;
+};
+
 }  // namespace vandrel

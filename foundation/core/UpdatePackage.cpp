@@ -147,13 +147,7 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
     }
     const std::string base = pub_PATH::StripTrailingSlash(baseFolder);
     const std::string staging = PrivateFolder(base + "/Tmp", "Update staging");
-    struct Cleanup {
-        std::string folder;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(folder, ec);
-        }
-    } cleanup{staging};
+    const FolderRemoval cleanup(staging);
 
     std::vector<ArchiveEntry> entries;
     if (!UnpackPrivately(archive, staging, true, entries, error)) return false;

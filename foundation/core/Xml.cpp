@@ -10,6 +10,7 @@
 #include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -34,37 +35,38 @@ std::string OneLine(const char* message) {
 
 void FillError(XmlError* error, const xmlError* e, const std::string& source) {
     if (!error) return;
-    *error = XmlError{};
-    error->source = source;
     if (e && e->code != 0) {
+        *error = XmlError{};
         error->code = e->code;
         error->text = OneLine(e->message);
         error->line = e->line;
         error->column = e->int2;
     } else {
-        error->code = -1;
-        error->text = "The document is empty or cannot be read";
+        *error = XmlError(CoreError::Unreadable, "The document is empty or cannot be read");
     }
+    error->source = source;
     error->description = "The file is not a well-formed XML document";
 }
 
-XmlDoc Finish(xmlParserCtxtPtr ctxt, xmlDocPtr raw, const ParseOptions& options, const std::string& source,
+XmlDoc Finish(XmlParserCtxt ctxt, xmlDocPtr raw, const ParseOptions& options, const std::string& source,
               XmlError* error) {
     XmlDoc doc(raw);
     if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc.get())) {
-        FillError(error, &ctxt->lastError, source);
-        xmlFreeParserCtxt(ctxt);
+        FillError(error, xmlCtxtGetLastError(ctxt.get()), source);
         return nullptr;
     }
-    xmlFreeParserCtxt(ctxt);
     if (options.refuseDoctype && (doc->intSubset || doc->extSubset)) {
-        if (error) {
-            *error = XmlError{};
-            error->code = -2;
-            error->text = "The document carries a document type declaration";
-            error->source = source;
-            error->description = "Station documents carry no document type; this file is refused unread";
-        }
+        if (error)
+            *error = XmlError(CoreError::DocumentType, "The document carries a document type declaration", source,
+                              "Station documents carry no document type; this file is refused unread");
+        return nullptr;
+    }
+    if (options.stationEncodings && !IsStationEncoding(doc->encoding)) {
+        if (error)
+            *error = XmlError(CoreError::Encoding,
+                              std::string("The document is declared in the encoding ") +
+                                  reinterpret_cast<const char*>(doc->encoding),
+                              source, "Station documents are windows-1251 or UTF-8; the file is refused and left as it is");
         return nullptr;
     }
     if (error) *error = XmlError{};
@@ -79,29 +81,32 @@ int ParseFlags(const ParseOptions& options) {
 
 bool SaveWith(xmlDocPtr doc, xmlNodePtr node, const std::string& encoding, std::string& out, XmlError* error) {
     out.clear();
-    xmlBufferPtr buffer = xmlBufferCreate();
+    const XmlBuffer buffer(xmlBufferCreate());
     if (!buffer) return false;
     const char* enc = encoding.empty() ? (doc && doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8")
                                        : encoding.c_str();
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, enc, node ? XML_SAVE_NO_DECL : 0);
-    bool ok = save != nullptr;
+    XmlSaveContext save(xmlSaveToBuffer(buffer.get(), enc, node ? XML_SAVE_NO_DECL : 0));
+    bool ok = static_cast<bool>(save);
     if (ok) {
-        const long written = node ? xmlSaveTree(save, node) : xmlSaveDoc(save, doc);
-        ok = xmlSaveClose(save) >= 0 && written >= 0;
+        const long written = node ? xmlSaveTree(save.get(), node) : xmlSaveDoc(save.get(), doc);
+        ok = save.Close() && written >= 0;
     }
-    if (ok) out.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    else if (error) {
-        *error = XmlError{};
-        error->code = -3;
-        error->text = std::string("The document cannot be written in the encoding ") + enc;
-    }
-    xmlBufferFree(buffer);
+    if (ok) out.assign(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
+    else if (error)
+        *error = XmlError(CoreError::CannotEncode, std::string("The document cannot be written in the encoding ") + enc);
     return ok;
 }
 
 bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 }  // namespace
+
+bool IsStationEncoding(const xmlChar* encoding) {
+    if (!encoding) return true;
+    std::string name = reinterpret_cast<const char*>(encoding);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "windows-1251" || name == "cp1251" || name == "utf-8" || name == "utf8";
+}
 
 SharedDoc Share(XmlDoc doc) { return SharedDoc(doc.release(), XmlDocDeleter{}); }
 
@@ -136,19 +141,19 @@ void InitXml() {
 
 XmlDoc ParseXmlFile(const std::string& path, const ParseOptions& options, XmlError* error) {
     InitXml();
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    XmlParserCtxt ctxt(xmlNewParserCtxt());
     if (!ctxt) return nullptr;
-    xmlDocPtr raw = xmlCtxtReadFile(ctxt, path.c_str(), nullptr, ParseFlags(options));
-    return Finish(ctxt, raw, options, path, error);
+    xmlDocPtr raw = xmlCtxtReadFile(ctxt.get(), path.c_str(), nullptr, ParseFlags(options));
+    return Finish(std::move(ctxt), raw, options, path, error);
 }
 
 XmlDoc ParseXmlMemory(std::string_view data, const std::string& url, const ParseOptions& options, XmlError* error) {
     InitXml();
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    XmlParserCtxt ctxt(xmlNewParserCtxt());
     if (!ctxt) return nullptr;
-    xmlDocPtr raw = xmlCtxtReadMemory(ctxt, data.data(), static_cast<int>(data.size()),
+    xmlDocPtr raw = xmlCtxtReadMemory(ctxt.get(), data.data(), static_cast<int>(data.size()),
                                       url.empty() ? nullptr : url.c_str(), nullptr, ParseFlags(options));
-    return Finish(ctxt, raw, options, url, error);
+    return Finish(std::move(ctxt), raw, options, url, error);
 }
 
 XmlDoc NewEmptyDoc() {
@@ -176,14 +181,12 @@ bool SerializeDocTo(xmlDocPtr doc, const std::string& encoding,
     if (!doc) return false;
     const char* enc = encoding.empty() ? (doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8")
                                        : encoding.c_str();
-    xmlSaveCtxtPtr save = xmlSaveToIO(&WriteThrough, &CloseNothing, const_cast<void*>(static_cast<const void*>(&write)), enc, 0);
-    bool ok = save != nullptr && xmlSaveDoc(save, doc) >= 0;
-    if (save) ok = xmlSaveClose(save) >= 0 && ok;
-    if (!ok && error) {
-        *error = XmlError{};
-        error->code = -3;
-        error->text = std::string("The document cannot be written in the encoding ") + enc;
-    }
+    XmlSaveContext save(
+        xmlSaveToIO(&WriteThrough, &CloseNothing, const_cast<void*>(static_cast<const void*>(&write)), enc, 0));
+    bool ok = save && xmlSaveDoc(save.get(), doc) >= 0;
+    ok = save.Close() && ok;
+    if (!ok && error)
+        *error = XmlError(CoreError::CannotEncode, std::string("The document cannot be written in the encoding ") + enc);
     return ok;
 }
 
@@ -193,20 +196,16 @@ bool SerializeNode(xmlNodePtr node, const std::string& encoding, std::string& ou
 
 std::string NodeText(const xmlNode* node) {
     if (!node) return {};
-    xmlChar* content = xmlNodeGetContent(node);
-    std::string s = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
-    return s;
+    const XmlString content(xmlNodeGetContent(node));
+    return content ? reinterpret_cast<const char*>(content.get()) : "";
 }
 
 std::optional<std::string> Attr(const xmlNode* node, const char* name) {
     if (!node || node->type != XML_ELEMENT_NODE) return std::nullopt;
     xmlAttrPtr a = xmlHasProp(node, BAD_CAST name);
     if (!a) return std::nullopt;
-    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
-    std::string s = value ? reinterpret_cast<const char*>(value) : "";
-    xmlFree(value);
-    return s;
+    const XmlString value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
+    return value ? reinterpret_cast<const char*>(value.get()) : "";
 }
 
 std::optional<std::string> Attr(const xmlNode* node, const std::string& name) { return Attr(node, name.c_str()); }
@@ -226,17 +225,15 @@ bool IsValidXmlName(std::string_view name) {
 std::vector<xmlNodePtr> Select(xmlNodePtr context, const std::string& xpath) {
     std::vector<xmlNodePtr> nodes;
     if (!context || !context->doc) return nodes;
-    xmlXPathContextPtr ctx = xmlXPathNewContext(context->doc);
+    const XPathContext ctx(xmlXPathNewContext(context->doc));
     if (!ctx) return nodes;
-    xmlXPathRegisterNs(ctx, BAD_CAST "xsl", BAD_CAST "http://www.w3.org/1999/XSL/Transform");
+    xmlXPathRegisterNs(ctx.get(), BAD_CAST "xsl", BAD_CAST "http://www.w3.org/1999/XSL/Transform");
     ctx->node = context;
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST xpath.c_str(), ctx);
+    const XPathObject result(xmlXPathEvalExpression(BAD_CAST xpath.c_str(), ctx.get()));
     if (result && result->type == XPATH_NODESET && result->nodesetval) {
         nodes.reserve(result->nodesetval->nodeNr);
         for (int i = 0; i < result->nodesetval->nodeNr; ++i) nodes.push_back(result->nodesetval->nodeTab[i]);
     }
-    xmlXPathFreeObject(result);
-    xmlXPathFreeContext(ctx);
     return nodes;
 }
 

@@ -20,17 +20,22 @@ class cls_XML {
 public:
     cls_XML();
     ~cls_XML();
+    cls_XML(const cls_XML&) = delete;
+    cls_XML& operator=(const cls_XML&) = delete;
 
     // Loads StationFilePath(s_CODE). On success the program-wide header
     // record is replaced; on failure Source() is null and the previous record
     // stays. A code that is not one to six digits, a file that is not
-    // well-formed XML, or one with a document type declaration, fails.
+    // well-formed XML, one with a document type declaration, or one declared
+    // in an encoding other than windows-1251 or UTF-8, fails and the file is
+    // left as it is.
     bool Load(const std::string& s_CODE);
     xmlDocPtr Source() const { return m_doc.get(); }
     const std::string& CodeLoaded() const { return m_code; }
     const std::string& FilePath() const { return m_path; }
 
-    // In the station manager only: HEAD/version becomes its version. No save.
+    // HEAD/version becomes the workstation's version; the station manager
+    // does this for every document it lists. No save.
     bool CheckVersion();
 
     // Sets HEAD/pr_locked to "1" or "0" and saves at once, without touching
@@ -47,14 +52,18 @@ public:
     // program from doing the same in between.
     LockResult Lock();
 
+    // The DOM helpers of pub_XML on this document.
     xmlNodePtr NewChild(xmlNodePtr x_EL, const std::string& s_TAG);
     void CheckChild(xmlNodePtr x_EL, const std::string& s_TAG);
     bool SetAttr(xmlNodePtr x_EL, const std::string& att_NAME, const std::string& att_VALUE);
 
     // Writes the document where it was loaded from; with b_UPDATE_DATE,
-    // HEAD/date_update becomes DateStamp() first.
+    // HEAD/date_update becomes DateStamp() first. The bytes are parsed again
+    // before they replace the file, and a document or folder that is a
+    // symbolic link is refused; on failure the file is as it was.
     bool Save(bool b_UPDATE_DATE);
-    // Rewrites the file in its on-disk form.
+    // Rewrites the file in its on-disk form (vandrel::StationForm::OnDisk);
+    // the document in memory is then the one read back from those bytes.
     bool Convert();
     void Unload();
 
@@ -68,8 +77,7 @@ public:
 
 private:
     xmlNodePtr HeadElement() const;
-    bool Fail(int code, const std::string& text, const std::string& description = {});
-    bool WriteBytes(const std::string& bytes);
+    bool Fail(vandrel::CoreError code, const std::string& text, const std::string& description = {});
 
     vandrel::SharedDoc m_doc;
     std::string m_code;

@@ -127,13 +127,16 @@ Message LookupMessage(int number, const std::string& p1, const std::string& p2, 
     return LookupMessage(isPublic ? PublicNode() : FormNode(CurrentForm()), number, p1, p2);
 }
 
-int DefaultAnswer(int style) {
+const std::vector<int>& AnswersOfStyle(int style) {
     static const std::vector<std::vector<int>> buttons = {
         {kOk}, {kOk, kCancel}, {kAbort, kRetry, kIgnore}, {kYes, kNo, kCancel}, {kYes, kNo}, {kRetry, kCancel}};
     const int set = style & 0x0F;
-    if (set >= static_cast<int>(buttons.size())) return kOk;
+    return buttons[set < static_cast<int>(buttons.size()) ? static_cast<std::size_t>(set) : 0];
+}
+
+int DefaultAnswer(int style) {
+    const std::vector<int>& b = AnswersOfStyle(style);
     const std::size_t index = static_cast<std::size_t>((style & 0x0F00) >> 8);
-    const auto& b = buttons[static_cast<std::size_t>(set)];
     return index < b.size() ? b[index] : b.front();
 }
 

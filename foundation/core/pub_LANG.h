@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pub_LANG {
 
@@ -70,7 +71,9 @@ std::string FillMessageText(std::string text, const std::string& p1, const std::
 
 // Answer codes of a message box.
 enum Answer { kNoAnswer = 0, kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
-// The answer given by the default button of `style`.
+// The answers of the buttons of `style`, left to right (OK for an unknown
+// set), and the answer of its default button.
+const std::vector<int>& AnswersOfStyle(int style);
 int DefaultAnswer(int style);
 
 using Presenter = std::function<int(const Message&)>;

@@ -1,12 +1,19 @@
 #include "pub_PATH.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 #include <filesystem>
 
 namespace pub_PATH {
@@ -79,6 +86,58 @@ std::string DicPath() { return BasePath() + "Dic/"; }
 std::string DotPath() { return BasePath() + "Dot/"; }
 std::string XslPath() { return BasePath() + "Xsl/"; }
 std::string TmpPath() { return BasePath() + "Tmp/"; }
+
+std::string InstallationKey(const std::string& text, int length) {
+    const QByteArray source = QByteArray::fromStdString(text.empty() ? BasePath() : text);
+    return QCryptographicHash::hash(source, QCryptographicHash::Sha256).toHex().left(length).toStdString();
+}
+
+namespace {
+
+// The user's own runtime folder: the desktop session's when it has one, else
+// a folder of the temporary folder that only this user may enter (made here,
+// and used only when it is a real folder of this user's with no rights for
+// others), else the temporary folder itself.
+QString RuntimeFolder() {
+#ifdef Q_OS_UNIX
+    const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!session.isEmpty() && QFileInfo(session).isDir()) return session;
+    const QString own = QDir::tempPath() + "/vandrel-runtime-" + QString::number(::getuid());
+    const QByteArray local = QFile::encodeName(own);
+    ::mkdir(local.constData(), 0700);
+    struct stat st {};
+    if (::lstat(local.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+        (st.st_mode & 077) == 0)
+        return own;
+    return QDir::tempPath();
+#else
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty() && QDir().mkpath(folder)) return folder;
+    return QDir::tempPath();
+#endif
+}
+
+}  // namespace
+
+std::string RuntimeFilePath(const std::string& name) {
+    return (RuntimeFolder() + '/' + QString::fromStdString(name)).toStdString();
+}
+
+bool IsThroughLink(const std::string& path) {
+    const QString base = QDir::cleanPath(QString::fromStdString(BasePath()));
+    QString current = QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    // The path and each folder on the way up to the installation folder (a
+    // link as the installation folder itself is the installer's business);
+    // for a path elsewhere, the path and its folder.
+    const bool inside = current.startsWith(base + '/');
+    for (int level = 0; current != base; ++level) {
+        if (QFileInfo(current).isSymLink()) return true;
+        const QString parent = QFileInfo(current).absolutePath();
+        if (parent == current || (!inside && level == 1)) break;
+        current = parent;
+    }
+    return false;
+}
 std::string ArchiverPath() {
     return ArchiverOverride().empty() ? BasePath() + "7za" + ExecutableSuffix() : ArchiverOverride();
 }

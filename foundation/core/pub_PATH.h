@@ -35,6 +35,17 @@ std::string ArchiverPath();   // BasePath + "7za", or the one UseSystemArchiver 
 // system's `7za` found on the PATH. False when there is none.
 bool UseSystemArchiver();
 
+// A short name of `text` (the installation folder when empty) for the files,
+// sockets and stored entries that the programs of one installation share:
+// the first `length` hexadecimal digits of its SHA-256.
+std::string InstallationKey(const std::string& text = {}, int length = 16);
+// `name` in the user's own runtime folder (not the shared temporary folder,
+// where another user could occupy a predictable name first).
+std::string RuntimeFilePath(const std::string& name);
+// Whether `path`, or a folder on the way to it below the installation
+// folder, is a symbolic link; such a path is never written or emptied.
+bool IsThroughLink(const std::string& path);
+
 std::string StationFileMask();                          // "??????_TRA.xml"
 std::string StationFilePath(const std::string& code);   // DataPath + code + "_TRA.xml"
 std::string DicFilePath(const std::string& name);       // DicPath + "dic_" + name; "" for ""

@@ -3,7 +3,6 @@
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -24,8 +23,6 @@ QStringList ToQt(const std::vector<std::string>& v) {
 std::string Quoted(const std::string& s) { return QuoteChar() + s + QuoteChar(); }
 
 }  // namespace
-
-std::string QuoteChar() { return "\""; }
 
 std::string CommandLine::Text() const {
     auto piece = [](const std::string& s) {
@@ -82,40 +79,39 @@ bool StartProgram(const std::string& name, const std::string& arguments, WindowS
     return process.startDetached();
 }
 
-int RunAndWait(const CommandLine& command, bool hidden) {
+namespace {
+
+enum class Output { Hidden, Forwarded, Captured };
+
+// Runs the command to its end; the exit code, or -1 when it could not start
+// or did not end normally.
+int Run(const CommandLine& command, Output output, std::string* captured) {
     QProcess process;
     process.setProgram(QString::fromStdString(command.program));
     process.setArguments(ToQt(command.arguments));
     if (!command.workingDirectory.empty()) process.setWorkingDirectory(QString::fromStdString(command.workingDirectory));
     process.setStandardInputFile(QProcess::nullDevice());
-    if (hidden) {
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-    } else {
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+    switch (output) {
+        case Output::Hidden: process.setStandardOutputFile(QProcess::nullDevice()); [[fallthrough]];
+        case Output::Captured: process.setStandardErrorFile(QProcess::nullDevice()); break;
+        case Output::Forwarded: process.setProcessChannelMode(QProcess::ForwardedChannels); break;
     }
+    if (captured) captured->clear();
     process.start();
     if (!process.waitForStarted(-1)) return -1;
     process.waitForFinished(-1);
+    if (captured) *captured = process.readAllStandardOutput().toStdString();
     if (process.exitStatus() != QProcess::NormalExit) return -1;
     return process.exitCode();
 }
 
-int RunAndCapture(const CommandLine& command, std::string& output) {
-    QProcess process;
-    process.setProgram(QString::fromStdString(command.program));
-    process.setArguments(ToQt(command.arguments));
-    if (!command.workingDirectory.empty()) process.setWorkingDirectory(QString::fromStdString(command.workingDirectory));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    output.clear();
-    if (!process.waitForStarted(-1)) return -1;
-    process.waitForFinished(-1);
-    output = process.readAllStandardOutput().toStdString();
-    if (process.exitStatus() != QProcess::NormalExit) return -1;
-    return process.exitCode();
+}  // namespace
+
+int RunAndWait(const CommandLine& command, bool hidden) {
+    return Run(command, hidden ? Output::Hidden : Output::Forwarded, nullptr);
 }
+
+int RunAndCapture(const CommandLine& command, std::string& output) { return Run(command, Output::Captured, &output); }
 
 int RunAndWait(const std::string& commandLine, bool hidden) { return RunAndWait(CommandLine::Parse(commandLine), hidden); }
 
@@ -144,10 +140,7 @@ InstanceGuard::~InstanceGuard() = default;
 bool InstanceGuard::TryAcquire() { return m_lock->tryLock(0); }
 
 std::string InstanceGuard::LockFilePath(const std::string& program) {
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(pub_PATH::BasePath()),
-                                                     QCryptographicHash::Sha256).toHex().left(16);
-    return (QDir::tempPath() + "/vandrel-" + QString::fromLatin1(hash) + "-" + QString::fromStdString(program) + ".lock")
-        .toStdString();
+    return pub_PATH::RuntimeFilePath("vandrel-" + pub_PATH::InstallationKey() + "-" + program + ".lock");
 }
 
 }  // namespace pub_SHELL

@@ -5,6 +5,8 @@
 // `Text()` gives the command line as a person reads it, with the quotes.
 #pragma once
 
+#include "pub_CONV.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +60,7 @@ int ExtractArchive(const std::string& archive, const std::string& folder, const 
                    bool hidden = true);
 int PackArchive(const std::string& file, const std::string& archive);
 
-std::string QuoteChar();
+using pub_CONV::QuoteChar;  // the one of the conversions
 
 // One running instance per installation: held from TryAcquire() until the
 // guard is destroyed or the process ends, crashed or not. Works across

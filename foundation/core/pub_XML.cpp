@@ -5,8 +5,19 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 
+#include <memory>
+
 namespace pub_XML {
 namespace {
+
+struct StylesheetDeleter {
+    void operator()(xsltStylesheet* style) const { xsltFreeStylesheet(style); }
+};
+struct TransformContextDeleter {
+    void operator()(xsltTransformContext* ctxt) const { xsltFreeTransformContext(ctxt); }
+};
+using Stylesheet = std::unique_ptr<xsltStylesheet, StylesheetDeleter>;
+using TransformContext = std::unique_ptr<xsltTransformContext, TransformContextDeleter>;
 
 vandrel::XmlDoc LoadOrEmpty(const std::string& path) {
     vandrel::XmlDoc doc = vandrel::ParseXmlFile(pub_PATH::InstalledFile(path), {});
@@ -52,8 +63,7 @@ void SetXslParam(xmlDocPtr stylesheet, const std::string& paramName, const std::
 TransformResult TransformWith(xmlDocPtr source, xmlDocPtr stylesheet) {
     TransformResult result;
     if (!source) {
-        result.error.code = -1;
-        result.error.text = "There is no source document";
+        result.error = vandrel::XmlError(vandrel::CoreError::NoSource, "There is no source document");
         return result;
     }
     if (!stylesheet || !xmlDocGetRootElement(stylesheet)) {
@@ -63,29 +73,23 @@ TransformResult TransformWith(xmlDocPtr source, xmlDocPtr stylesheet) {
         return result;
     }
     // libxslt takes the stylesheet document over; it gets a copy.
-    xsltStylesheetPtr style = xsltParseStylesheetDoc(xmlCopyDoc(stylesheet, 1));
+    const std::string url = stylesheet->URL ? reinterpret_cast<const char*>(stylesheet->URL) : "";
+    const Stylesheet style(xsltParseStylesheetDoc(xmlCopyDoc(stylesheet, 1)));
     if (!style) {
-        result.error.code = -4;
-        result.error.text = "The stylesheet cannot be compiled";
-        result.error.source = stylesheet->URL ? reinterpret_cast<const char*>(stylesheet->URL) : "";
+        result.error = vandrel::XmlError(vandrel::CoreError::StylesheetInvalid, "The stylesheet cannot be compiled", url);
         result.owned = vandrel::NewEmptyDoc();
         result.doc = result.owned.get();
         return result;
     }
-    xsltTransformContextPtr ctxt = xsltNewTransformContext(style, source);
-    xmlDocPtr out = ctxt ? xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, ctxt) : nullptr;
-    const bool failed = !out || (ctxt && ctxt->state != XSLT_STATE_OK);
-    if (ctxt) xsltFreeTransformContext(ctxt);
-    xsltFreeStylesheet(style);
-    if (failed) {
-        if (out) xmlFreeDoc(out);
-        result.error.code = -5;
-        result.error.text = "The transform stopped with an error";
-        result.error.source = stylesheet->URL ? reinterpret_cast<const char*>(stylesheet->URL) : "";
-        out = xmlNewDoc(BAD_CAST "1.0");
+    const TransformContext ctxt(xsltNewTransformContext(style.get(), source));
+    vandrel::XmlDoc out(ctxt ? xsltApplyStylesheetUser(style.get(), source, nullptr, nullptr, nullptr, ctxt.get())
+                             : nullptr);
+    if (!out || !ctxt || ctxt->state != XSLT_STATE_OK) {
+        result.error = vandrel::XmlError(vandrel::CoreError::TransformFailed, "The transform stopped with an error", url);
+        out = vandrel::NewEmptyDoc();
     }
-    result.owned.reset(out);
-    result.doc = out;
+    result.owned = std::move(out);
+    result.doc = result.owned.get();
     return result;
 }
 

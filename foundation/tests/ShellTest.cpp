@@ -12,7 +12,7 @@
 namespace {
 
 void LinkArchiver(const vtest::ScratchInstall& install) {
-    std::filesystem::create_symlink("/usr/bin/7za", install.Path("7za"));
+    std::filesystem::create_symlink(VANDREL_ARCHIVER, install.Path("7za"));
 }
 
 bool WaitForFile(const std::string& path) {

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "StationFile.h"
 #include "StationGuard.h"
 #include "cls_XML.h"
 #include "pub_LANG.h"
@@ -9,6 +10,7 @@
 
 #include <QLockFile>
 
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -133,7 +135,8 @@ TEST_F(StationDocument, ConvertBreaksTheTextWhereverTagsMeet) {
     ASSERT_TRUE(doc.Load("000002"));
     ASSERT_TRUE(doc.Convert());
     EXPECT_EQ(vtest::FromCp1251(OnDisk("000002")),
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<DOC>\r\n<HEAD pr_locked=\"0\"/>\r\n<!--a>\r\n<b-->\r\n"
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<!-- before -->\r\n<DOC>\r\n"
+              "<HEAD pr_locked=\"0\"/>\r\n<!--a>\r\n<b-->\r\n"
               "<STATION CODE=\"2\">\r\n<![CDATA[x>\r\n<y]]>\r\n<T>текст</T>\r\n</STATION>\r\n</DOC>");
     // The document in memory is the one on disk, and a repeated save is stable.
     ASSERT_TRUE(doc.Convert());
@@ -189,15 +192,48 @@ TEST_F(StationDocument, NoHeadAndReadOnlyFilesAreNotChanged) {
     EXPECT_EQ(OnDisk("000005"), readOnly);
 }
 
-TEST_F(StationDocument, TheManagerWritesItsVersionOnly) {
+TEST_F(StationDocument, CheckVersionWritesTheWorkstationsVersion) {
     Put("000006", vtest::StationXml("6"));
     cls_XML doc;
     ASSERT_TRUE(doc.Load("000006"));
     ASSERT_TRUE(doc.CheckVersion());
-    EXPECT_EQ(vandrel::Attr(vandrel::SelectFirst(doc.Source(), "//HEAD"), "version"), "0.9.1");  // Actwriter: unchanged
-    pub_PATH::SetExecutableBaseName("stationdesk");
-    ASSERT_TRUE(doc.CheckVersion());
     EXPECT_EQ(vandrel::Attr(vandrel::SelectFirst(doc.Source(), "//HEAD"), "version"), pub_PUBLIC::VersionString());
+}
+
+// What must never happen to a document: written in bytes nothing reads again,
+// written through a link to somewhere else, or left half-renamed.
+TEST_F(StationDocument, ADocumentIsNeverWrittenWhereItCouldBeLost) {
+    // Declared in UTF-7: refused on load, the file untouched.
+    const std::string utf7 = "<?xml version=\"1.0\" encoding=\"UTF-7\"?><D><HEAD/><STATION/></D>";
+    install.Write("Data/000021_TRA.xml", utf7);
+    cls_XML doc;
+    EXPECT_FALSE(doc.Load("000021"));
+    EXPECT_TRUE(doc.LastError().Is(vandrel::CoreError::Encoding)) << doc.LastError().ToString();
+    std::string why;
+    EXPECT_FALSE(cls_XML::IsStationDocument(install.Path("Data/000021_TRA.xml"), why));
+    EXPECT_EQ(OnDisk("000021"), utf7);
+
+    // A link as the station document: refused, the file it points to unchanged.
+    const std::string outside = install.Path("elsewhere.xml");
+    vtest::WriteCp1251(outside, vtest::StationXml("22"));
+    const std::string before = vtest::ReadFile(outside);
+    std::filesystem::create_symlink(outside, install.Path("Data/000022_TRA.xml"));
+    ASSERT_TRUE(doc.Load("000022"));
+    EXPECT_FALSE(doc.Save(true));
+    EXPECT_TRUE(doc.LastError().Is(vandrel::CoreError::Link));
+    EXPECT_EQ(doc.Lock(), cls_XML::LockResult::Failed);
+    EXPECT_FALSE(doc.Convert());
+    EXPECT_EQ(vtest::ReadFile(outside), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(install.Path("Data/000022_TRA.xml")));
+
+    // A temporary file left by a save that was killed before its rename goes;
+    // documents and other files stay.
+    install.Write("Data/000023_TRA.xml.Ab12Cd", "<D><HEAD");
+    install.Write("Data/notes.xml.Ab12Cd", "x");
+    EXPECT_EQ(vandrel::RemoveStaleStationTemporaries(install.Path("Data")), 1);
+    EXPECT_FALSE(std::filesystem::exists(install.Path("Data/000023_TRA.xml.Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(install.Path("Data/notes.xml.Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(install.Path("Data/000021_TRA.xml")));
 }
 
 TEST_F(StationDocument, EverySpellingOfAPathTakesTheSameGuard) {

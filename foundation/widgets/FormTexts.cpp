@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -157,6 +158,12 @@ void SyncToolbar(QToolBar* toolbar, QWidget* window) {
         button->setToolTip(item->text());
     }
     toolbar->update();
+}
+
+void Maximize(QWidget* window, bool show) {
+    if (QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+    if (show) window->showMaximized();
+    else window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace vandrel

@@ -74,4 +74,8 @@ void SizeColumns(QTreeWidget* list);
 // The first window text line of a language entry with "<BR>" as line breaks.
 QString StoredText(const std::string& text);
 
+// Maximises a window (shown when `show`). Without a window manager
+// "maximised" means nothing, so the free area of the screen stands in.
+void Maximize(QWidget* window, bool show = false);
+
 }  // namespace vandrel

@@ -28,17 +28,8 @@ QMessageBox::StandardButton ButtonOf(int answer) {
 }  // namespace
 
 MessageBoxLayout LayoutForStyle(int style) {
-    static const std::vector<std::vector<int>> sets = {
-        {pub_LANG::kOk},
-        {pub_LANG::kOk, pub_LANG::kCancel},
-        {pub_LANG::kAbort, pub_LANG::kRetry, pub_LANG::kIgnore},
-        {pub_LANG::kYes, pub_LANG::kNo, pub_LANG::kCancel},
-        {pub_LANG::kYes, pub_LANG::kNo},
-        {pub_LANG::kRetry, pub_LANG::kCancel},
-    };
     MessageBoxLayout layout;
-    const int set = style & 0x0F;
-    layout.answers = set < static_cast<int>(sets.size()) ? sets[static_cast<std::size_t>(set)] : sets[0];
+    layout.answers = pub_LANG::AnswersOfStyle(style);
     switch (style & 0xF0) {
         case 16: layout.icon = QMessageBox::Critical; break;
         case 32: layout.icon = QMessageBox::Question; break;

@@ -3,7 +3,6 @@
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 
-#include <QCryptographicHash>
 #include <QLocalSocket>
 
 namespace vandrel {
@@ -14,9 +13,7 @@ SingleInstance::SingleInstance(const std::string& program, QObject* parent)
 }
 
 QString SingleInstance::ServerName(const std::string& program) {
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(pub_PATH::BasePath()),
-                                                     QCryptographicHash::Sha256).toHex().left(16);
-    return QStringLiteral("vandrel-%1-%2").arg(QString::fromLatin1(hash), QString::fromStdString(program));
+    return QString::fromStdString("vandrel-" + pub_PATH::InstallationKey() + "-" + program);
 }
 
 bool SingleInstance::Check() {

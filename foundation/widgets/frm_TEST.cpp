@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPalette>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -31,10 +30,7 @@ frm_TEST::frm_TEST(const std::string& captionSuffix, QWidget* parent) : QDialog(
     ApplyFormTexts(this, m_form.Name());
     setWindowTitle(windowTitle() + Q(captionSuffix));
     resize(900, 650);
-    // Maximised; without a window manager the free area of the screen
-    // stands in for it.
-    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    Maximize(this);
 }
 
 QTreeWidgetItem* frm_TEST::Node(const QString& key) const {

@@ -23,7 +23,7 @@ class Launcher : public ::testing::Test {
 public:
     void SetUp() override {
         fs::copy_file(STELVAR_BINARY, install.Path("Stelvar"));
-        fs::create_symlink("/usr/bin/7za", install.Path("7za"));
+        fs::create_symlink(VANDREL_ARCHIVER, install.Path("7za"));
         install.Write("Stationdesk", "#!/bin/sh\necho \"$#|$VANDREL_WINDOW_STATE\" >> \"$(dirname \"$0\")/manager.log\"\n");
         fs::permissions(install.Path("Stationdesk"), fs::perms::owner_all);
         install.CopyInstalled("vandrel.ini");
@@ -132,7 +132,7 @@ TEST_F(Launcher, AnUpdateThatFailsItsChecksIsRefusedWhole) {
              t.install.Write("Tmp/extra/Shoecalc", "smuggled");
              QProcess p;
              p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/extra")));
-             p.start("/usr/bin/7za", {"a", "-t7z", QString::fromStdString(archive), "Shoecalc"});
+             p.start(VANDREL_ARCHIVER, {"a", "-t7z", QString::fromStdString(archive), "Shoecalc"});
              p.waitForFinished(60000);
              return archive;
          }},
@@ -142,7 +142,7 @@ TEST_F(Launcher, AnUpdateThatFailsItsChecksIsRefusedWhole) {
              fs::create_directories(t.install.Path("Tmp/deep/x"));
              QProcess p;
              p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/deep/x")));
-             p.start("/usr/bin/7za", {"a", "-t7z", "-spf", QString::fromStdString(archive), "../evil"});
+             p.start(VANDREL_ARCHIVER, {"a", "-t7z", "-spf", QString::fromStdString(archive), "../evil"});
              p.waitForFinished(60000);
              return archive;
          }},

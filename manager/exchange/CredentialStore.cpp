@@ -4,7 +4,6 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <QCryptographicHash>
 #include <QEventLoop>
 
 namespace vandrel {
@@ -13,9 +12,9 @@ namespace {
 class KeychainStore : public CredentialStore {
 public:
     KeychainStore() {
-        const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(pub_PATH::BasePath()),
-                                                         QCryptographicHash::Sha256).toHex().left(12);
-        m_service = QStringLiteral("Stationdesk server password ") + QString::fromLatin1(hash);
+        // Twelve digits: the name under which earlier versions stored it.
+        m_service = QStringLiteral("Stationdesk server password ") +
+                    QString::fromStdString(pub_PATH::InstallationKey({}, 12));
     }
 
     bool Available() override {

@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 namespace vandrel {
 namespace {
 
-struct RemoveFolder {
-    std::string folder;
-    ~RemoveFolder() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-};
 
 }  // namespace
 
@@ -81,7 +74,7 @@ bool ImportList::SaveChoice(const std::string& path, const std::vector<std::stri
 
 bool TakeImportList(const std::string& archive, const std::string& listPath, std::string& error) {
     const std::string folder = PrivateFolder(fs::path(listPath).parent_path().string(), "ImportList");
-    RemoveFolder cleanup{folder};
+    const FolderRemoval cleanup(folder);
     std::vector<ArchiveEntry> entries;
     if (!UnpackPrivately(archive, folder, false, entries, error)) return false;
     const std::string unpacked = folder + "/import_list.xml";
@@ -102,7 +95,7 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
                      std::vector<std::string>& installed, std::string& error) {
     installed.clear();
     const std::string folder = PrivateFolder(tmpFolder, "Import");
-    RemoveFolder cleanup{folder};
+    const FolderRemoval cleanup(folder);
     std::vector<ArchiveEntry> entries;
     if (!UnpackPrivately(archive, folder, false, entries, error)) return false;
 

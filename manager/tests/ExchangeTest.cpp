@@ -121,7 +121,7 @@ protected:
         install.CopyInstalled("Lang/Stationdesk.xml");
         install.CopyInstalled("Dic");
         install.CopyInstalled("vandrel.ini");
-        fs::create_symlink("/usr/bin/7za", install.Path("7za"));
+        fs::create_symlink(VANDREL_ARCHIVER, install.Path("7za"));
         pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
         serverRoot = install.Path("server");
         for (const char* code : {"322805", "322905", "452108"})
@@ -351,7 +351,7 @@ TEST_F(Exchange, BadAnswersAreRefusedAndTheDataFolderStaysAsItWas) {
         fs::remove(archive);
         QProcess p;
         p.setWorkingDirectory(Q(install.Path(folder)));
-        p.start("/usr/bin/7za", QStringList{"a", "-t7z"} << Q(archive) << args);
+        p.start(VANDREL_ARCHIVER, QStringList{"a", "-t7z"} << Q(archive) << args);
         p.waitForFinished(60000);
         return QByteArray::fromStdString(vtest::ReadFile(archive));
     };

@@ -206,6 +206,43 @@ TEST_F(Manager, DeleteAsksFirst) {
     EXPECT_FALSE(w->Action("mn_DELETE")->isEnabled());
 }
 
+TEST_F(Manager, DeleteWithoutItsQuestionDeletesNothing) {
+    Station("012345", "Вербівка");
+    // A language file that lacks the question: no answer is not a yes.
+    std::string lang = vtest::FromCp1251(vtest::ReadFile(install.Path("Lang/Stationdesk.xml")));
+    const auto from = lang.find("<MSG NUM=\"1\" BTN=\"292\">");
+    ASSERT_NE(from, std::string::npos);
+    lang.erase(from, lang.find("</MSG>", from) + 6 - from);
+    install.WriteCp1251("Lang/Stationdesk.xml", lang);
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
+    auto w = Open();
+    w->StationTree()->setCurrentItem(w->StationNode("S012345"));
+    w->Action("mn_DELETE")->trigger();
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(fs::exists(install.Path("Data/012345_TRA.xml")));
+    EXPECT_NE(w->StationNode("S012345"), nullptr);
+}
+
+TEST_F(Manager, StartClearsLeftoversOfKilledSavesAndWritesNothingThroughALink) {
+    Station("000001", "Перша", "pr_locked=\"1\"");
+    install.Write("Data/000001_TRA.xml.Zq81Lm", "<DOCUMENT><HEAD pr_locked=");
+    // A document that is a link to a file outside the installation.
+    const std::string outside = install.Path("outside.xml");
+    std::string xml = vtest::StationXml("000002", "pr_locked=\"1\"");
+    install.WriteCp1251("outside.xml", xml);
+    const std::string before = vtest::ReadFile(outside);
+    fs::create_symlink(outside, install.Path("Data/000002_TRA.xml"));
+
+    auto w = Open();
+    EXPECT_FALSE(fs::exists(install.Path("Data/000001_TRA.xml.Zq81Lm")));
+    EXPECT_NE(vtest::FromCp1251(vtest::ReadFile(install.Path("Data/000001_TRA.xml"))).find("pr_locked=\"0\""),
+              std::string::npos);
+    EXPECT_EQ(vtest::ReadFile(outside), before);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].number, 11);
+    EXPECT_NE(messages.messages[0].text.find("000002_TRA.xml"), std::string::npos);
+}
+
 TEST_F(Manager, StartReleasesLocksAndSetsTheVersionButNotTheDate) {
     Station("000001", "Перша");
     Station("000002", "Друга", "pr_locked=\"1\"");

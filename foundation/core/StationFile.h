@@ -1,0 +1,64 @@
+// The one writer of a station document's file and the one lock step, shared
+// by every program that edits `Data/<code>_TRA.xml`.
+//
+// A write serialises the document, parses the bytes again as they go out, and
+// only then renames the temporary file over the old one: a document that
+// could not be read back (an encoding nothing reads, a serialiser failure) is
+// never written, and the file stays as it was. A station document or its
+// folder that is a symbolic link is refused, so that no save writes outside
+// the installation.
+//
+// Failures come back as the result with an XmlError; nothing is thrown.
+#pragma once
+
+#include "Xml.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vandrel {
+
+enum class StationForm {
+    // As libxml2 writes the document, in its own encoding.
+    AsLoaded,
+    // The on-disk form: the declaration of windows-1251 on the first line,
+    // then every top-level node (comments kept), with CR LF wherever "><"
+    // stands in the text, comments and character data included.
+    OnDisk,
+};
+
+// The text of the on-disk form of `doc`; false (and `error`) when the
+// document cannot be written in windows-1251.
+bool StationOnDiskText(xmlDocPtr doc, std::string& text, XmlError* error = nullptr);
+
+// Writes `doc` to `path` in `form`. With OnDisk and `reread`, the document
+// parsed back from exactly the written bytes is handed over (the caller owns
+// it). On failure the file on disk is unchanged.
+bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, XmlError* error = nullptr,
+                      XmlDoc* reread = nullptr);
+
+// HEAD/pr_locked as the programs read it: "1" (or "1,0") is locked; blank,
+// absent and anything else is not.
+bool IsLockedFlag(const std::optional<std::string>& value);
+
+enum class LockStep {
+    Acquired,       // the flag was clear on disk and `setFlagAndSave` succeeded
+    LockedByOther,  // the file on disk carries the flag
+    Busy,           // another program is opening the document at this moment
+    Unreadable,     // the file cannot be read, or it has no HEAD
+    SaveFailed,     // `setFlagAndSave` failed
+};
+
+// The editors' opening step. Under the advisory lock of the operating system
+// named after the document (so two programs cannot both find it clear), reads
+// the flag from the file on disk and, when it is clear, calls
+// `setFlagAndSave`, which sets the flag in the caller's document and saves it.
+LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave);
+
+// Removes temporary files of station documents (`<code>_TRA.xml.XXXXXX`)
+// that a program killed between writing and renaming left in `folder`.
+// Returns how many were removed.
+int RemoveStaleStationTemporaries(const std::string& folder);
+
+}  // namespace vandrel
