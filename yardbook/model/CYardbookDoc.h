@@ -63,9 +63,9 @@ public:
     bool StampDate();
     void CloseStation();
     void LoadStationHeader(int code);
-    // The document in its on-disk form: the declaration of windows-1251 on the
-    // first line, every element on a line of its own. Nothing when that text
-    // would not load back, so that a save never writes what cannot be read.
+    // The document in its on-disk form, as the foundation's writer saves it:
+    // the declaration of windows-1251 on the first line, every element on a
+    // line of its own. Nothing when the document cannot be written so.
     std::optional<std::string> ReformatForSave() const;
 
     // --- finding objects ---------------------------------------------------------

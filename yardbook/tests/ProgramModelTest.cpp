@@ -4,6 +4,7 @@
 #include "YardbookFixture.h"
 
 #include "IniFile.h"
+#include "cls_XML.h"
 #include "TextFile.h"
 
 #include <QFile>
@@ -162,4 +163,24 @@ TEST_P(RefusedSave, EveryOperationReportsTheFailureAndKeepsTheDocumentAsOnDisk) 
         EXPECT_TRUE(doc->LockedByUs());
     }
     vtest::MakeReadOnly(file, false);
+}
+
+// The editor writes through the foundation's one writer: the same document
+// comes out byte for byte as the foundation's conversion writes it.
+TEST_F(ProgramSettings, AStationSavedByTheEditorIsWhatTheFoundationWrites) {
+    const std::string station =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<!-- станція --><DOCUMENT>"
+        "<HEAD pr_locked=\"0\" date_update=\"01.02.2024 10:15\" version=\"1.0.0\"/>"
+        "<STATION CODE=\"123456\" NAME_FULL_UKR=\"Вербівка\" TYPE_CODE_REF=\"1\">"
+        "<!-- a><b --><TRA TID=\"1\">текст &amp; <![CDATA[x><y]]></TRA>" + kStation + "</STATION></DOCUMENT>";
+    install->WriteCp1251("Data/123456_TRA.xml", station);
+    install->WriteCp1251("Data/654321_TRA.xml", station);
+    doc = Open(123456);  // the lock is saved at once
+    const std::string editor = vtest::ReadFile(Path("Data/123456_TRA.xml"));
+    EXPECT_NE(editor.find("<!-- a>\r\n<b -->"), std::string::npos);
+    cls_XML xml;
+    ASSERT_TRUE(xml.Load("654321"));
+    ASSERT_TRUE(xml.SetAttr(vandrel::SelectFirst(xml.Source(), "//HEAD"), "pr_locked", "1"));
+    ASSERT_TRUE(xml.Convert());
+    EXPECT_EQ(vtest::ReadFile(Path("Data/654321_TRA.xml")), editor);
 }
