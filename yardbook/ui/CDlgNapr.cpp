@@ -64,18 +64,7 @@ CDlgNapr::CDlgNapr(CYardbookApp& app, int peregonCode, const std::string& sideTe
     grid->setColumnStretch(1, 1);
     layout->addWidget(group);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(LangOr(app, "//PUBLIC//CONTROL[@NAME='dlg_OK']", QStringLiteral("Зберегти")));
-    ok->setObjectName("1");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(LangOr(app, "//PUBLIC//CONTROL[@NAME='dlg_CANCEL']", QStringLiteral("Скасувати")));
-    cancel->setObjectName("2");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancel(*this, *layout, app);
 
     ListSource peregons;
     peregons.transform = "EDITOR/Yardbook_PEREGON";

@@ -227,24 +227,16 @@ void CParkTreeView::contextMenuEvent(QContextMenuEvent* event) {
     QTreeWidgetItem* item = keyboard ? currentItem() : itemAt(event->pos());
     if (!item) return;
     setCurrentItem(item);
-    QMenu menu(this);
-    const CYardbookApp& app = m_context.app;
-    const auto add = [&](int id, const char* control, const char* text) {
-        QAction* action =
-            menu.addAction(LangOr(app, std::string("//CONTROL[@NAME='") + control + "']", QString::fromUtf8(text)));
-        action->setObjectName(control);
-        action->setEnabled(IsEnabled(id));
-        connect(action, &QAction::triggered, this, [this, id] { Run(id); });
-    };
-    add(kAddParkSystem, "mn_ADD_PARK_SYSTEM", "Додати нову систему парків...");
-    add(kAddPark, "mn_ADD_PARK", "Додати новий парк...");
-    menu.addSeparator();
-    add(kEdit, "mn_EDIT", "Редагувати...");
-    add(kDelete, "mn_DEL", "Видалити");
-    menu.addSeparator();
-    add(kUp, "mn_UP", "Перемістити вгору");
-    add(kDown, "mn_DOWN", "Перемістити вниз");
-    menu.exec(keyboard ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft()) : event->globalPos());
+    ExecCommandMenu(*this, this, m_context.app,
+                    {{kAddParkSystem, "mn_ADD_PARK_SYSTEM", "Додати нову систему парків..."},
+                     {kAddPark, "mn_ADD_PARK", "Додати новий парк..."},
+                     {0, nullptr, nullptr},
+                     {kEdit, "mn_EDIT", "Редагувати..."},
+                     {kDelete, "mn_DEL", "Видалити"},
+                     {0, nullptr, nullptr},
+                     {kUp, "mn_UP", "Перемістити вгору"},
+                     {kDown, "mn_DOWN", "Перемістити вниз"}},
+                    keyboard ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft()) : event->globalPos());
 }
 
 void CParkTreeView::mouseDoubleClickEvent(QMouseEvent* event) {

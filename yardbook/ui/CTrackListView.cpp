@@ -172,23 +172,16 @@ void CTrackListView::contextMenuEvent(QContextMenuEvent* event) {
     QTreeWidgetItem* item = keyboard ? currentItem() : itemAt(event->pos());
     if (!item) return;
     setCurrentItem(item);
-    QMenu menu(this);
-    const auto add = [&](int id, const char* control, const char* text) {
-        QAction* action = menu.addAction(
-            LangOr(m_context.app, std::string("//CONTROL[@NAME='") + control + "']", QString::fromUtf8(text)));
-        action->setObjectName(control);
-        action->setEnabled(IsEnabled(id));
-        connect(action, &QAction::triggered, this, [this, id] { Run(id); });
-    };
-    add(kAdd, "mn_ADD_TRACK", "Додати нову колію...");
-    add(kEdit, "mn_EDIT", "Редагувати...");
-    add(kDelete, "mn_DEL", "Видалити");
-    menu.addSeparator();
-    add(kUp, "mn_UP", "Перемістити вгору");
-    add(kDown, "mn_DOWN", "Перемістити вниз");
-    menu.addSeparator();
-    add(kCalculate, "mn_RUN_NZ", "Розрахувати норми закріплення");
-    menu.exec(keyboard ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft()) : event->globalPos());
+    ExecCommandMenu(*this, this, m_context.app,
+                    {{kAdd, "mn_ADD_TRACK", "Додати нову колію..."},
+                     {kEdit, "mn_EDIT", "Редагувати..."},
+                     {kDelete, "mn_DEL", "Видалити"},
+                     {0, nullptr, nullptr},
+                     {kUp, "mn_UP", "Перемістити вгору"},
+                     {kDown, "mn_DOWN", "Перемістити вниз"},
+                     {0, nullptr, nullptr},
+                     {kCalculate, "mn_RUN_NZ", "Розрахувати норми закріплення"}},
+                    keyboard ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft()) : event->globalPos());
 }
 
 void CTrackListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -599,20 +599,7 @@ CTrackPropertySheet::CTrackPropertySheet(CYardbookApp& app, const QString& capti
         m_tabs->addTab(holder, LangOr(app, tail, QString::fromUtf8(own)));
     }
     layout->addWidget(m_tabs);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 10 - layout->contentsMargins().right(), 0);
-    buttons->addStretch();
-    m_ok = new QPushButton(LangOr(app, "//PUBLIC//CONTROL[@NAME='dlg_OK']", QStringLiteral("Зберегти")));
-    m_ok->setObjectName("IDOK");
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(LangOr(app, "//PUBLIC//CONTROL[@NAME='dlg_CANCEL']", QStringLiteral("Скасувати")));
-    cancel->setObjectName("IDCANCEL");
-    buttons->addWidget(m_ok);
-    buttons->addSpacing(10 - buttons->spacing());
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_ok = AddOkCancel(*this, *layout, app);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CTrackPropertySheet::ShowPage);
     ShowPage(0);
     resize(760, 560);

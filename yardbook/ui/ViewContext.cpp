@@ -2,13 +2,49 @@
 
 #include "FormTexts.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 
 namespace yardbook::ui {
 
 QString LangOr(const CYardbookApp& app, const std::string& tail, const QString& builtIn) {
     const std::string text = app.FormLangText(tail);
     return text.empty() ? builtIn : vandrel::Q(text);
+}
+
+QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(LangOr(app, "//PUBLIC//CONTROL[@NAME='dlg_OK']", QStringLiteral("Зберегти")));
+    ok->setObjectName("IDOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(LangOr(app, "//PUBLIC//CONTROL[@NAME='dlg_CANCEL']", QStringLiteral("Скасувати")));
+    cancel->setObjectName("IDCANCEL");
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout.addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return ok;
+}
+
+void ExecCommandMenu(CCommandView& view, QWidget* parent, const CYardbookApp& app,
+                     std::initializer_list<MenuEntry> entries, const QPoint& globalPos) {
+    QMenu menu(parent);
+    for (const MenuEntry& e : entries) {
+        if (!e.command) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(
+            LangOr(app, std::string("//CONTROL[@NAME='") + e.control + "']", QString::fromUtf8(e.builtIn)));
+        action->setObjectName(e.control);
+        action->setEnabled(view.IsEnabled(e.command));
+        QObject::connect(action, &QAction::triggered, parent, [&view, id = e.command] { view.Run(id); });
+    }
+    menu.exec(globalPos);
 }
 
 bool ViewKey(CCommandView& view, const QKeyEvent* event) {

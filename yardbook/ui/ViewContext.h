@@ -7,11 +7,17 @@
 #include "TreeObjInfo.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+
+class QBoxLayout;
+class QKeyEvent;
+class QPushButton;
 
 namespace yardbook::ui {
 
@@ -52,7 +58,23 @@ public:
     virtual void Run(int command) = 0;
 };
 
+// The "Зберегти" and "Скасувати" buttons of a dialog (language texts of
+// PUBLIC), right-aligned in a row added to `layout`; returns OK.
+QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app);
+
+// One entry of a view's context menu: the command, its language control and
+// built-in text; a command of 0 is a separator.
+struct MenuEntry {
+    int command;
+    const char* control;
+    const char* builtIn;
+};
+// Opens the context menu of `view` at `globalPos`, entries enabled by the
+// view's rules, their commands sent to the view.
+void ExecCommandMenu(CCommandView& view, QWidget* parent, const CYardbookApp& app,
+                     std::initializer_list<MenuEntry> entries, const QPoint& globalPos);
+
 // The keys of the commands in a view; true when the key ran one.
-bool ViewKey(CCommandView& view, const class QKeyEvent* event);
+bool ViewKey(CCommandView& view, const QKeyEvent* event);
 
 }  // namespace yardbook::ui
