@@ -222,9 +222,8 @@ void CParkTreeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CParkTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    // From the keyboard the menu belongs to the current item.
-    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
-    QTreeWidgetItem* item = keyboard ? currentItem() : itemAt(event->pos());
+    QPoint at;
+    QTreeWidgetItem* item = ContextItem(*this, *event, at);
     if (!item) return;
     setCurrentItem(item);
     ExecCommandMenu(*this, this, m_context.app,
@@ -236,7 +235,7 @@ void CParkTreeView::contextMenuEvent(QContextMenuEvent* event) {
                      {0, nullptr, nullptr},
                      {kUp, "mn_UP", "Перемістити вгору"},
                      {kDown, "mn_DOWN", "Перемістити вниз"}},
-                    keyboard ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft()) : event->globalPos());
+                    at);
 }
 
 void CParkTreeView::mouseDoubleClickEvent(QMouseEvent* event) {

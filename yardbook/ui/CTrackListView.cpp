@@ -167,9 +167,8 @@ void CTrackListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTrackListView::contextMenuEvent(QContextMenuEvent* event) {
-    // From the keyboard the menu belongs to the current item.
-    const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
-    QTreeWidgetItem* item = keyboard ? currentItem() : itemAt(event->pos());
+    QPoint at;
+    QTreeWidgetItem* item = ContextItem(*this, *event, at);
     if (!item) return;
     setCurrentItem(item);
     ExecCommandMenu(*this, this, m_context.app,
@@ -181,7 +180,7 @@ void CTrackListView::contextMenuEvent(QContextMenuEvent* event) {
                      {kDown, "mn_DOWN", "Перемістити вниз"},
                      {0, nullptr, nullptr},
                      {kCalculate, "mn_RUN_NZ", "Розрахувати норми закріплення"}},
-                    keyboard ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft()) : event->globalPos());
+                    at);
 }
 
 void CTrackListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -2,10 +2,12 @@
 
 #include "FormTexts.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace yardbook::ui {
 
@@ -45,6 +47,16 @@ void ExecCommandMenu(CCommandView& view, QWidget* parent, const CYardbookApp& ap
         QObject::connect(action, &QAction::triggered, parent, [&view, id = e.command] { view.Run(id); });
     }
     menu.exec(globalPos);
+}
+
+QTreeWidgetItem* ContextItem(QTreeWidget& view, const QContextMenuEvent& event, QPoint& globalPos) {
+    if (event.reason() == QContextMenuEvent::Keyboard) {
+        QTreeWidgetItem* item = view.currentItem();
+        if (item) globalPos = view.viewport()->mapToGlobal(view.visualItemRect(item).bottomLeft());
+        return item;
+    }
+    globalPos = event.globalPos();
+    return view.itemAt(event.pos());
 }
 
 bool ViewKey(CCommandView& view, const QKeyEvent* event) {

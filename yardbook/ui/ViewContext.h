@@ -16,6 +16,9 @@
 #include <string>
 
 class QBoxLayout;
+class QContextMenuEvent;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QKeyEvent;
 class QPushButton;
 
@@ -73,6 +76,10 @@ struct MenuEntry {
 // view's rules, their commands sent to the view.
 void ExecCommandMenu(CCommandView& view, QWidget* parent, const CYardbookApp& app,
                      std::initializer_list<MenuEntry> entries, const QPoint& globalPos);
+
+// The item a context menu is for, and where the menu opens: under the
+// current item when the keyboard asked, at the cursor's item otherwise.
+QTreeWidgetItem* ContextItem(QTreeWidget& view, const QContextMenuEvent& event, QPoint& globalPos);
 
 // The keys of the commands in a view; true when the key ran one.
 bool ViewKey(CCommandView& view, const QKeyEvent* event);
