@@ -2,7 +2,8 @@
 // the park tree and the track list of its largest park are shown: the
 // document loaded and locked (which writes it once), the tree built, the
 // remembered park restored and its tracks listed. Measured against loading
-// the same document with the foundation's cls_XML in the same run.
+// the same document with the foundation's cls_XML in the same run, and, to
+// tell the editor's own cost from the lock's, against loading and locking it.
 #include "CMainFrame.h"
 #include "cls_XML.h"
 #include "pub_LANG.h"
@@ -57,6 +58,17 @@ void EditorOpen(benchmark::State& state) {
     }
 }
 
+// What any editor of the foundation does to open a station: load and lock.
+void FoundationLoadAndLock(benchmark::State& state) {
+    for (auto _ : state) {
+        cls_XML xml;
+        benchmark::DoNotOptimize(xml.Load(std::to_string(kCode)) && xml.Lock() == cls_XML::LockResult::Acquired);
+        state.PauseTiming();
+        xml.SetLocked(false);
+        state.ResumeTiming();
+    }
+}
+
 // The part of the opening that is the document's: load, lock and its save.
 void EditorOpenDocument(benchmark::State& state) {
     yardbook::CYardbookApp app;
@@ -71,6 +83,7 @@ void EditorOpenDocument(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(FoundationLoadAndLock)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EditorOpenDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(FoundationLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(EditorOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -110,7 +123,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& s = reporter.seconds;
     if (s["FoundationLoad"] > 0)
-        std::printf("\neditor opening / foundation load: %.2f  (goal: at most 1.5)\n",
-                    s["EditorOpen"] / s["FoundationLoad"]);
+        std::printf("\neditor opening / foundation load: %.2f  (goal: at most 1.5)\n"
+                    "editor opening / foundation load and lock: %.2f\n",
+                    s["EditorOpen"] / s["FoundationLoad"], s["EditorOpen"] / s["FoundationLoadAndLock"]);
     return 0;
 }
