@@ -615,3 +615,27 @@ TEST_F(Calculator, AMissingCalculatorIsReportedAndTheStationStaysOpen) {
               "Помилка запускання програми розрахунку норм закріплення.\r\n Не знайдено файл програми Shoecalc.");
     EXPECT_TRUE(doc->LockedByUs());
 }
+
+// On the sample district station the adjacent stations come from the
+// installed transform: a stored neighbour is selected, a lost one falls back.
+TEST_F(Sheet, TheDescentDialogListsTheNeighboursOfTheSampleStation) {
+    install->CopyInstalled("Data/322905_TRA.xml");
+    doc.reset();
+    doc = Open(322905);
+    EXPECT_EQ(CTrackPropertySheet::DescentText(*app, 322918, "ігнорується"), "Сокирне");
+    EXPECT_EQ(CTrackPropertySheet::DescentText(*app, 17, ""), "");
+    EXPECT_EQ(CTrackPropertySheet::DescentText(*app, 0, "на захід"), "на захід");
+    const std::pair<int, int> cases[] = {{322918, 322918}, {17, 0}};
+    for (const auto& [stored, selected] : cases) {
+        CDlgNapr dialog(*app, stored, "");
+        EXPECT_TRUE(dialog.StationsRadio()->isChecked());
+        EXPECT_FALSE(dialog.SideList()->isEnabled());
+        EXPECT_EQ(dialog.StationList()->count(), 4);
+        EXPECT_EQ(dialog.StationList()->currentData().toInt(), selected) << stored;
+    }
+    CDlgNapr dialog(*app, 322805, "");
+    const DescentChoice choice = dialog.Choice();
+    EXPECT_EQ(choice.peregonCode, 322805);
+    EXPECT_FALSE(choice.other);
+    EXPECT_FALSE(choice.text.empty());
+}
