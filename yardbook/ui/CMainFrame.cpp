@@ -34,6 +34,12 @@ CMainFrame::CMainFrame(CYardbookApp& app, CYardbookDoc& doc, QWidget* parent)
     : QMainWindow(parent), m_context(app, doc) {
     setObjectName("frm_PARKS_TRACKS");
     calculatorPath = QCoreApplication::applicationDirPath() + "/" + CalculatorFileName();
+    // Long operations of the document (a deletion's clean-up, a long track
+    // list) show the wait cursor.
+    app.SetBusyIndicator([](bool busy) {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    });
     setWindowIcon(TreeImage(0));
 
     m_splitter = new QSplitter(Qt::Horizontal);
@@ -93,6 +99,7 @@ CMainFrame::CMainFrame(CYardbookApp& app, CYardbookDoc& doc, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    m_context.app.SetBusyIndicator(nullptr);
     for (QWidget* view : {static_cast<QWidget*>(m_tree), static_cast<QWidget*>(m_list)}) {
         view->removeEventFilter(this);
         static_cast<QAbstractScrollArea*>(view)->viewport()->removeEventFilter(this);

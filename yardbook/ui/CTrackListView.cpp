@@ -8,7 +8,6 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QGuiApplication>
 #include <QMenu>
 
 namespace yardbook::ui {
@@ -21,12 +20,6 @@ int IconKind(const xmlNode* item) {
     if (type == "3") return 2;
     return 0;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -68,7 +61,7 @@ void CTrackListView::Rebuild() {
         const QSignalBlocker quiet(this);
         insertTopLevelItem(0, root);
         if (park->children) {
-            WaitCursor wait;
+            CYardbookApp::BusyScope busy(m_context.app);
             const vandrel::SharedDoc list = TrackList(station ? 0 : current->code);
             QList<QTreeWidgetItem*> tracks;
             for (const xmlNode* item : list ? vandrel::Select(list.get(), "//ITEM") : std::vector<xmlNodePtr>{}) {
