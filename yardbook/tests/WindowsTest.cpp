@@ -174,6 +174,21 @@ TEST_F(Windows, TheToolbarTakesTheRulesOfTheActivePane) {
     EXPECT_EQ(frame->ActiveView(), Tree());
 }
 
+TEST_F(Windows, KeysRunTheCommandsOfTheirPane) {
+    OpenWindow(2, {2, 5, 9});
+    EXPECT_EQ(frame->calculatorPath, QCoreApplication::applicationDirPath() + "/Shoecalc");
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(ListedTracks(), (std::vector<int>{7, 9, 8}));
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(dialogs, QStringList{"Редагування властивостей колії - Колія №3"});
+    SelectInTree(2, 3);
+    QTest::keyClick(Tree(), Qt::Key_Delete);  // the question is answered Yes
+    EXPECT_EQ(Tree()->FindItem(2, 3), nullptr);
+    EXPECT_EQ(ReadUtf8("Data/123456_TRA.xml").find("Парк Б"), std::string::npos);
+    EXPECT_EQ(recorder->messages.size(), 1u);
+}
+
 TEST_F(Windows, MovesInTheTreeStayAmongTheirOwnKind) {
     OpenWindow();
     const struct {
