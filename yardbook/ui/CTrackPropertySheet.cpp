@@ -599,7 +599,7 @@ CTrackPropertySheet::CTrackPropertySheet(CYardbookApp& app, const QString& capti
         m_tabs->addTab(holder, LangOr(app, tail, QString::fromUtf8(own)));
     }
     layout->addWidget(m_tabs);
-    m_ok = AddOkCancel(*this, *layout, app);
+    m_ok = AddOkCancel(*this, *layout, app, 10);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CTrackPropertySheet::ShowPage);
     ShowPage(0);
     resize(760, 560);

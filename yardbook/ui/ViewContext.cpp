@@ -3,6 +3,7 @@
 #include "FormTexts.h"
 
 #include <QContextMenuEvent>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -16,8 +17,13 @@ QString LangOr(const CYardbookApp& app, const std::string& tail, const QString& 
     return text.empty() ? builtIn : vandrel::Q(text);
 }
 
-QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app) {
+QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app, int gap) {
     auto* buttons = new QHBoxLayout;
+    if (gap >= 0) {
+        const QMargins outer = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        buttons->setContentsMargins(0, 0, std::max(0, gap - outer.right()), 0);
+        buttons->setSpacing(gap);
+    }
     buttons->addStretch();
     auto* ok = new QPushButton(LangOr(app, "//PUBLIC//CONTROL[@NAME='dlg_OK']", QStringLiteral("Зберегти")));
     ok->setObjectName("IDOK");

@@ -62,8 +62,10 @@ public:
 };
 
 // The "Зберегти" and "Скасувати" buttons of a dialog (language texts of
-// PUBLIC), right-aligned in a row added to `layout`; returns OK.
-QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app);
+// PUBLIC), right-aligned in a row added to `layout`; returns OK. With `gap`,
+// Cancel stands that far inside the dialog's right edge and OK that far left
+// of Cancel.
+QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app, int gap = -1);
 
 // One entry of a view's context menu: the command, its language control and
 // built-in text; a command of 0 is a separator.
