@@ -23,10 +23,6 @@ int main(int argc, char* argv[]) {
     frm_MAIN window(xml);
     instance.SetWindow(&window);
     window.Start();
-    if (qgetenv(pub_SHELL::kWindowStateVariable) == "normal") {
-        window.show();
-    } else {
-        vandrel::Maximize(&window, true);
-    }
+    vandrel::ShowAsStarted(&window);
     return app.exec();
 }

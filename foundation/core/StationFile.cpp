@@ -2,11 +2,11 @@
 
 #include "Number.h"
 #include "StationGuard.h"
-#include "Text.h"
 #include "TextFile.h"
 #include "pub_PATH.h"
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +15,13 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace vandrel {
 namespace {
@@ -34,34 +39,115 @@ struct PushParserDeleter {
 using PushParser = std::unique_ptr<xmlParserCtxt, PushParserDeleter>;
 
 // Checks bytes as they are written: a parser that builds nothing and only
-// says whether the whole text was a well-formed document.
+// says whether the whole text was a well-formed document. It parses on a
+// thread of its own, fed in batches, so that the check costs the time of
+// the longer of writing and parsing rather than of both.
 class ReadBack {
 public:
     ReadBack() {
         InitXml();
-        std::memset(&m_sax, 0, sizeof m_sax);
-        m_ctxt.reset(xmlCreatePushParserCtxt(&m_sax, nullptr, nullptr, 0, nullptr));
-        if (m_ctxt) xmlCtxtUseOptions(m_ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        m_worker = std::thread([this] { Work(); });
     }
+    ~ReadBack() { Close(); }
+    ReadBack(const ReadBack&) = delete;
+    ReadBack& operator=(const ReadBack&) = delete;
+
+    // False once the parser has found an error.
     bool Feed(const char* bytes, std::size_t size) {
-        while (m_ctxt && size > 0) {
-            const int piece = static_cast<int>(std::min<std::size_t>(size, 1 << 20));
-            if (xmlParseChunk(m_ctxt.get(), bytes, piece, 0) != 0) return m_ok = false;
-            bytes += piece;
-            size -= static_cast<std::size_t>(piece);
-        }
-        return m_ok;
+        m_pending.append(bytes, size);
+        if (m_pending.size() >= kBatch) Hand();
+        return !m_failed.load();
     }
+    // Whether everything fed was one well-formed document.
     bool Finish() {
-        if (!m_ctxt || !m_ok) return false;
-        return xmlParseChunk(m_ctxt.get(), nullptr, 0, 1) == 0 && m_ctxt->wellFormed;
+        Hand();
+        Close();
+        return m_wellFormed;
     }
 
 private:
-    xmlSAXHandler m_sax;
-    PushParser m_ctxt;
-    bool m_ok = true;
+    static constexpr std::size_t kBatch = 1 << 18;
+
+    void Hand() {
+        if (m_pending.empty()) return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(std::move(m_pending));
+        }
+        m_pending = std::string();
+        m_ready.notify_one();
+    }
+    void Close() {
+        if (!m_worker.joinable()) return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_closed = true;
+        }
+        m_ready.notify_one();
+        m_worker.join();
+    }
+    void Work() {
+        xmlSAXHandler sax;
+        std::memset(&sax, 0, sizeof sax);
+        const PushParser ctxt(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr));
+        if (!ctxt) {
+            m_failed = true;
+            return;
+        }
+        xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        bool ok = true;
+        for (;;) {
+            std::string batch;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_ready.wait(lock, [this] { return m_closed || !m_queue.empty(); });
+                if (m_queue.empty()) break;
+                batch = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            if (ok && xmlParseChunk(ctxt.get(), batch.data(), static_cast<int>(batch.size()), 0) != 0) {
+                ok = false;
+                m_failed = true;
+            }
+        }
+        m_wellFormed = ok && xmlParseChunk(ctxt.get(), nullptr, 0, 1) == 0 && ctxt->wellFormed;
+    }
+
+    std::string m_pending;
+    std::deque<std::string> m_queue;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    bool m_closed = false;
+    std::atomic<bool> m_failed{false};
+    bool m_wellFormed = false;
+    std::thread m_worker;
 };
+
+struct TextReaderDeleter {
+    void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+
+// HEAD/pr_locked of the file as it is on disk (nullopt inside when HEAD has
+// no flag); nullopt when the file cannot be read up to a HEAD element. The
+// reader stops at HEAD, which stands at the top of every station document,
+// so a large document is not parsed whole for its flag.
+std::optional<std::optional<std::string>> LockFlagOnDisk(const std::string& path) {
+    InitXml();
+    const std::unique_ptr<xmlTextReader, TextReaderDeleter> reader(
+        xmlReaderForFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!reader) return std::nullopt;
+    while (xmlTextReaderRead(reader.get()) == 1) {
+        const int type = xmlTextReaderNodeType(reader.get());
+        if (type == XML_READER_TYPE_DOCUMENT_TYPE) return std::nullopt;  // refused like on load
+        if (type != XML_READER_TYPE_ELEMENT || !xmlStrEqual(xmlTextReaderConstLocalName(reader.get()), BAD_CAST "HEAD"))
+            continue;
+        if (!IsStationEncoding(xmlTextReaderConstEncoding(reader.get()))) return std::nullopt;
+        const XmlString value(xmlTextReaderGetAttribute(reader.get(), BAD_CAST "pr_locked"));
+        if (!value) return std::optional<std::string>();
+        return std::optional<std::string>(reinterpret_cast<const char*>(value.get()));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -71,18 +157,27 @@ bool IsLockedFlag(const std::optional<std::string>& value) {
 }
 
 bool StationOnDiskText(xmlDocPtr doc, std::string& text, XmlError* error) {
-    text = kDeclaration;
+    std::string body = kDeclaration;
     if (!doc) return false;
     for (xmlNodePtr node = doc->children; node; node = node->next) {
         if (node->type == XML_DTD_NODE) continue;
         std::string part;
         if (!SerializeNode(node, "windows-1251", part, error)) return false;
-        text += "\r\n";
-        text += part;
+        body += "\r\n";
+        body += part;
     }
     // The line breaks go in wherever "><" stands in the text, comments and
-    // character data included: the text is rewritten, not the tree.
-    ReplaceAll(text, "><", ">\r\n<");
+    // character data included: the text is rewritten, not the tree. One
+    // pass into a new text: replacing in place would move the rest of a
+    // large document at every break.
+    text.clear();
+    text.reserve(body.size() + body.size() / 16);
+    std::size_t from = 0;
+    for (std::size_t pos; (pos = body.find("><", from)) != std::string::npos; from = pos + 1) {
+        text.append(body, from, pos + 1 - from);
+        text.append("\r\n");
+    }
+    text.append(body, from, std::string::npos);
     return true;
 }
 
@@ -144,10 +239,9 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
 LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave) {
     const auto guard = GuardStationFile(path);
     if (!guard) return LockStep::Busy;
-    const XmlDoc disk = ParseXmlFile(path, {Blanks::Drop, true, true});
-    const xmlNodePtr head = disk ? FindDescendant(reinterpret_cast<xmlNodePtr>(disk.get()), "HEAD") : nullptr;
-    if (!head) return LockStep::Unreadable;
-    if (IsLockedFlag(Attr(head, "pr_locked"))) return LockStep::LockedByOther;
+    const std::optional<std::optional<std::string>> flag = LockFlagOnDisk(path);
+    if (!flag) return LockStep::Unreadable;
+    if (IsLockedFlag(*flag)) return LockStep::LockedByOther;
     return setFlagAndSave() ? LockStep::Acquired : LockStep::SaveFailed;
 }
 

@@ -1,6 +1,7 @@
 #include "FormTexts.h"
 
 #include "pub_LANG.h"
+#include "pub_SHELL.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -164,6 +165,11 @@ void Maximize(QWidget* window, bool show) {
     if (QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
     if (show) window->showMaximized();
     else window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void ShowAsStarted(QWidget* window) {
+    if (qgetenv(pub_SHELL::kWindowStateVariable) == "normal") window->show();
+    else Maximize(window, true);
 }
 
 }  // namespace vandrel

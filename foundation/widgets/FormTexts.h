@@ -77,5 +77,8 @@ QString StoredText(const std::string& text);
 // Maximises a window (shown when `show`). Without a window manager
 // "maximised" means nothing, so the free area of the screen stands in.
 void Maximize(QWidget* window, bool show = false);
+// Shows a program's first window as the program that started it asked
+// (pub_SHELL::kWindowStateVariable): "normal", or maximised.
+void ShowAsStarted(QWidget* window);
 
 }  // namespace vandrel

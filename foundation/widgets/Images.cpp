@@ -27,6 +27,12 @@ QIcon ImageIcon(const QString& key) {
         {"TEST", QStyle::SP_FileDialogContentsView},
         {"UPDATE", QStyle::SP_BrowserReload},
         {"TRANSFER", QStyle::SP_FileIcon},
+        {"ADD", QStyle::SP_FileDialogNewFolder},
+        {"EDIT", QStyle::SP_FileDialogDetailedView},
+        {"DEL", QStyle::SP_TrashIcon},
+        {"UP", QStyle::SP_ArrowUp},
+        {"DOWN", QStyle::SP_ArrowDown},
+        {"PRINT", QStyle::SP_FileDialogContentsView},
     };
     const auto it = map.find(key);
     return QApplication::style()->standardIcon(it == map.end() ? QStyle::SP_FileIcon : it.value());

@@ -21,10 +21,12 @@
 // Exit codes: 0 done; 1 the station, the track or the data does not allow
 // the calculation; 2 bad options; 3 the document is locked by an editor.
 // Without --store and --recalculate-all nothing is written.
+#include "CalculationChoice.h"
+#include "Number.h"
 #include "ShoeMath.h"
 #include "ShoecalcLists.h"
+#include "ShoecalcSession.h"
 #include "ShoecalcSettings.h"
-#include "Text.h"
 #include "Xml.h"
 #include "cls_CALC.h"
 #include "cls_PART.h"
@@ -34,13 +36,16 @@
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,106 +70,85 @@ int Fail(int code, const std::string& text) {
 
 void Warn(const std::string& text) { std::fprintf(stderr, "norms: warning: %s\n", text.c_str()); }
 
+std::string Str(long long v) { return vandrel::number::Integer(v); }
+
 // --- options -------------------------------------------------------------------
 
-struct Options {
-    std::map<std::string, std::string> values;
-    bool store = false;
-    bool json = false;
-    bool recalculateAll = false;
+const char* const kValueOptions[] = {"install", "station", "track",      "from",      "to",          "wagon",
+                                     "loco",    "profile", "formula",    "method",    "axis-round",  "both-side",
+                                     "who-set", "who-remove", "parent"};
 
-    bool Has(const std::string& name) const { return values.count(name) > 0; }
+struct Options {
+    QCommandLineParser parser;
+
+    bool Has(const std::string& name) const { return parser.isSet(QString::fromStdString(name.substr(2))); }
     std::string Get(const std::string& name) const {
-        const auto it = values.find(name);
-        return it == values.end() ? std::string() : it->second;
+        return parser.value(QString::fromStdString(name.substr(2))).toStdString();
     }
+    bool store() const { return parser.isSet("store"); }
+    bool json() const { return parser.isSet("json"); }
+    bool recalculateAll() const { return parser.isSet("recalculate-all"); }
 };
 
-std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
-    static const char* const withValue[] = {"--install", "--station", "--track",      "--from",       "--to",
-                                            "--wagon",   "--loco",    "--profile",    "--formula",    "--method",
-                                            "--axis-round", "--both-side", "--who-set", "--who-remove", "--parent"};
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--store") o.store = true;
-        else if (arg == "--json") o.json = true;
-        else if (arg == "--recalculate-all") o.recalculateAll = true;
-        else {
-            bool known = false;
-            for (const char* name : withValue) known = known || arg == name;
-            if (!known) {
-                error = "unknown option " + arg;
-                return std::nullopt;
-            }
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return std::nullopt;
-            }
-            if (o.Has(arg)) {
-                error = arg + " is given twice";
-                return std::nullopt;
-            }
-            o.values[arg] = argv[++i];
-        }
+// Fills the parser from the arguments; false with `error` on anything it
+// does not take: an unknown option, a missing value, an option twice, a
+// stray argument.
+bool ParseOptions(Options& o, const QStringList& arguments, std::string& error) {
+    QCommandLineParser& p = o.parser;
+    p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : kValueOptions) p.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), "value"));
+    for (const char* flag : {"store", "json", "recalculate-all"}) p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
+    if (!p.parse(arguments)) {
+        if (!p.unknownOptionNames().isEmpty()) error = "unknown option --" + p.unknownOptionNames().first().toStdString();
+        else error = p.errorText().toStdString();
+        return false;
     }
-    return o;
+    for (const char* name : kValueOptions)
+        if (p.values(QString::fromLatin1(name)).size() > 1) {
+            error = std::string("--") + name + " is given twice";
+            return false;
+        }
+    if (!p.positionalArguments().isEmpty()) {
+        error = "unexpected argument " + p.positionalArguments().first().toStdString();
+        return false;
+    }
+    return true;
 }
 
 // A whole number written with digits only (an optional minus), in range.
 std::optional<long> WholeOption(const std::string& text, long lo, long hi) {
     if (text.empty() || text.size() > 9) return std::nullopt;
-    std::size_t start = text[0] == '-' ? 1 : 0;
-    if (start == text.size()) return std::nullopt;
-    for (std::size_t i = start; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    const long v = std::stol(text);
-    if (v < lo || v > hi) return std::nullopt;
-    return v;
+    const auto v = vandrel::number::ParseInteger(text);
+    if (!v || text.find_first_of(" \t+") != std::string::npos || *v < lo || *v > hi) return std::nullopt;
+    return static_cast<long>(*v);
 }
 
 // --- output --------------------------------------------------------------------
 
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    for (const unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
-
-// The shortest text that reads back as the same float.
-std::string JsonNumber(float v) {
-    if (!std::isfinite(v)) return "null";
+// The shortest decimal that reads back as the same float, as a JSON number
+// (a float widened to double would print its binary tail: 27.209999...).
+QJsonValue JsonNumber(float v) {
+    if (!std::isfinite(v)) return QJsonValue(QJsonValue::Null);
     char buffer[64];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, r.ptr);
+    return vandrel::number::ParseDouble(std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer))).value_or(0.0);
 }
 
-std::string NormsJson(const cls_NORMs& norms) {
-    std::string s = "[";
-    for (int i = 1; i <= norms.Count(); ++i) {
-        const cls_NORM& n = norms.Item(i);
-        if (i > 1) s += ",";
-        s += "{\"side\":" + std::to_string(n.Side) + ",\"gradient\":" + JsonNumber(n.Gradient) +
-             ",\"length\":" + JsonNumber(n.Length) + ",\"capacity\":" + JsonNumber(n.Capacity) +
-             ",\"boot\":" + JsonNumber(n.BootNum) + "}";
-    }
-    return s + "]";
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+QJsonArray NormsJson(const cls_NORMs& norms) {
+    QJsonArray a;
+    for (const cls_NORM& n : norms.Items())
+        a.append(QJsonObject{{"side", n.Side},
+                             {"gradient", JsonNumber(n.Gradient)},
+                             {"length", JsonNumber(n.Length)},
+                             {"capacity", JsonNumber(n.Capacity)},
+                             {"boot", JsonNumber(n.BootNum)}});
+    return a;
+}
+
+void PrintJson(const QJsonObject& o) {
+    std::printf("%s\n", QJsonDocument(o).toJson(QJsonDocument::Compact).constData());
 }
 
 struct RunInfo {
@@ -180,41 +164,42 @@ struct RunInfo {
     bool stored = false;
 };
 
-std::string CalculationJson(const RunInfo& info, const cls_CALC& calc) {
-    std::string s = "{";
-    s += "\"station\":" + JsonString(info.station);
-    s += ",\"track\":" + std::to_string(info.track);
-    s += ",\"track_name\":" + JsonString(info.trackName);
-    s += ",\"from\":{\"position\":" + std::to_string(info.from) + ",\"mark\":" + JsonString(info.fromName) +
-         ",\"value\":" + JsonNumber(calc.MarkFromValue) + "}";
-    s += ",\"to\":{\"position\":" + std::to_string(info.to) + ",\"mark\":" + JsonString(info.toName) +
-         ",\"value\":" + JsonNumber(calc.MarkToValue) + "}";
-    s += ",\"direction\":" + std::to_string(info.direction);
-    s += ",\"wagon\":" + std::to_string(calc.Vagon) + ",\"wagon_length\":" + JsonNumber(info.wagonLength);
-    s += ",\"loco\":" + std::to_string(calc.Loco) + ",\"loco_length\":" + JsonNumber(info.locoLength);
-    s += ",\"computed_profile_type\":" + std::to_string(info.computedProfile);
-    s += ",\"profile\":" + std::to_string(calc.Profile) + ",\"formula\":" + std::to_string(calc.Formula);
-    s += ",\"method\":" + JsonString(info.method) + ",\"type\":" + std::to_string(calc.CodeType);
-    s += ",\"axis_round\":" + std::to_string(info.settings.AxisRoundDownNum) +
-         ",\"both_side\":" + std::to_string(info.settings.BothSideBoot ? 1 : 0);
-    s += ",\"points\":[";
-    for (std::size_t i = 0; i < calc.Zones.Points.size(); ++i) {
-        const cls_POINT& p = calc.Zones.Points[i];
-        if (i) s += ",";
-        s += "{\"mark\":" + JsonNumber(p.Mark) + ",\"prop\":" + std::to_string(p.PROP) + "}";
-    }
-    s += "],\"zones\":[";
-    for (int i = 1; i <= calc.Zones.Count(); ++i) {
-        const cls_ZONE& z = calc.Zones.Item(i);
-        if (i > 1) s += ",";
-        s += "{\"prop\":" + std::to_string(z.PROP) + ",\"res1\":" + std::to_string(z.Res1) +
-             ",\"res2\":" + std::to_string(z.Res2) + ",\"length\":" + JsonNumber(z.Length()) +
-             ",\"capacity\":" + JsonNumber(z.Capacity) + ",\"gradient\":" + JsonNumber(z.Gradient()) +
-             ",\"f\":" + JsonNumber(z.F) + ",\"text\":" + JsonString(z.s_RES) + "}";
-    }
-    s += "],\"norms\":" + NormsJson(calc.Norms);
-    s += ",\"stored\":" + std::string(info.stored ? "true" : "false") + "}";
-    return s;
+QJsonObject CalculationJson(const RunInfo& info, const cls_CALC& calc) {
+    QJsonArray points;
+    for (const cls_POINT& p : calc.Zones.Points) points.append(QJsonObject{{"mark", JsonNumber(p.Mark)}, {"prop", p.PROP}});
+    QJsonArray zones;
+    for (const cls_ZONE& z : calc.Zones.Items())
+        zones.append(QJsonObject{{"prop", z.PROP},
+                                 {"res1", z.Res1},
+                                 {"res2", z.Res2},
+                                 {"length", JsonNumber(z.Length())},
+                                 {"capacity", JsonNumber(z.Capacity)},
+                                 {"gradient", JsonNumber(z.Gradient())},
+                                 {"f", JsonNumber(z.F)},
+                                 {"text", Text(z.s_RES)}});
+    return QJsonObject{
+        {"station", Text(info.station)},
+        {"track", info.track},
+        {"track_name", Text(info.trackName)},
+        {"from", QJsonObject{{"position", info.from}, {"mark", Text(info.fromName)}, {"value", JsonNumber(calc.MarkFromValue)}}},
+        {"to", QJsonObject{{"position", info.to}, {"mark", Text(info.toName)}, {"value", JsonNumber(calc.MarkToValue)}}},
+        {"direction", info.direction},
+        {"wagon", calc.Vagon},
+        {"wagon_length", JsonNumber(info.wagonLength)},
+        {"loco", calc.Loco},
+        {"loco_length", JsonNumber(info.locoLength)},
+        {"computed_profile_type", info.computedProfile},
+        {"profile", calc.Profile},
+        {"formula", calc.Formula},
+        {"method", Text(info.method)},
+        {"type", calc.CodeType},
+        {"axis_round", info.settings.AxisRoundDownNum},
+        {"both_side", info.settings.BothSideBoot ? 1 : 0},
+        {"points", points},
+        {"zones", zones},
+        {"norms", NormsJson(calc.Norms)},
+        {"stored", info.stored},
+    };
 }
 
 const char* SideWord(int side) { return side == 0 ? "first" : side == 1 ? "last" : "both"; }
@@ -254,9 +239,7 @@ struct Station {
     bool Release() {
         if (!locked) return true;
         locked = false;
-        if (!doc.Load(doc.CodeLoaded())) return false;
-        const bool unlocked = doc.SetLocked(false);
-        return doc.Convert() && unlocked;
+        return shoecalc::ReleaseStation(doc, true);
     }
 };
 
@@ -277,29 +260,21 @@ int OpenStation(Station& st, const std::string& code, bool forWriting, bool warn
     return Fail(kRefused, "cannot lock the document of station " + code + ": " + st.doc.LastError().ToString());
 }
 
-std::string ReadyStateText(int state) {
-    switch (state) {
-        case 0: return "fewer than 2 marks";
-        case 1: return "no areas";
-        case 2: return "the areas do not cover the track from its first to its last mark";
-        case 3: return "the station axis lies inside the profile but on no area boundary";
-        default: return "ready";
-    }
-}
-
 std::optional<int> FindMark(const cls_MARKs& marks, float value) {
     for (int i = 1; i <= marks.Count(); ++i)
         if (marks.Item(i).Value == value) return i;
     return std::nullopt;
 }
 
-// Why the method from the element with the maximum gradient is not offered,
-// or empty text when it is.
-std::string MaxGradientRefusal(const cls_TRACK& track, const cls_PART& part, int from, int to, int profile) {
-    if (part.LocoLength != 0.0f) return "it takes no locomotive";
-    if (profile != 2) return "it needs the one-sided profile type 2";
-    if (from != 1 || to != track.NumMarks()) return "it runs from the first mark of the track to its last";
-    if (part.HasAreaWithGradLessOne(profile)) return "every area of the stretch must be steeper than 1 per mille";
+std::string MaxGradientReason(shoecalc::MaxGradientRefusal why) {
+    using R = shoecalc::MaxGradientRefusal;
+    switch (why) {
+        case R::HasLocomotive: return "it takes no locomotive";
+        case R::NotProfileType2: return "it needs the one-sided profile type 2";
+        case R::NotWholeTrack: return "it runs from the first mark of the track to its last";
+        case R::HasLevelArea: return "every area of the stretch must be steeper than 1 per mille";
+        case R::None: break;
+    }
     return {};
 }
 
@@ -309,24 +284,21 @@ std::string MaxGradientRefusal(const cls_TRACK& track, const cls_PART& part, int
 struct Chosen {
     long trackCode = 0;
     std::string parent = "PARK";
-    int from = 0, to = 0, wagon = 0, loco = 0, profile = 0, formula = 0;
-    shoecalc::Method method = shoecalc::Method::Classical;
+    shoecalc::Choice choice;
     std::string methodName;
-    float wagonLength = 0, locoLength = 0;
-    std::optional<std::string> whoSet, whoRemove;
+    bool whoSetGiven = false, whoRemoveGiven = false;
 };
 
 // The track and the part of one run, checked as the dialog checks them.
 struct Prepared {
     std::unique_ptr<cls_TRACK> track;
-    cls_PART part;
+    shoecalc::Prepared run;
 };
 
-int Prepare(cls_XML& doc, const Chosen& c, Prepared& out, RunInfo& info, cls_CALC& request) {
+int Prepare(cls_XML& doc, const Chosen& c, Prepared& out, RunInfo& info) {
     const std::string code = doc.CodeLoaded();
-    xmlNodePtr x_TRACK =
-        vandrel::SelectFirst(doc.Source(), "//" + c.parent + "/TRACK[@CODE=" + std::to_string(c.trackCode) + "]");
-    if (!x_TRACK) return Fail(kRefused, "station " + code + " has no track with the code " + std::to_string(c.trackCode));
+    xmlNodePtr x_TRACK = vandrel::SelectFirst(doc.Source(), "//" + c.parent + "/TRACK[@CODE=" + Str(c.trackCode) + "]");
+    if (!x_TRACK) return Fail(kRefused, "station " + code + " has no track with the code " + Str(c.trackCode));
     out.track = std::make_unique<cls_TRACK>();
     cls_TRACK& track = *out.track;
     if (!track.Load(doc, x_TRACK)) {
@@ -334,65 +306,52 @@ int Prepare(cls_XML& doc, const Chosen& c, Prepared& out, RunInfo& info, cls_CAL
         for (const auto& p : track.LoadProblems()) problems += "; " + p;
         return Fail(kRefused, "the profile of the track cannot be read" + problems);
     }
-    const int state = track.ProfileReadyState();
-    if (state != 4)
-        return Fail(kRefused, "the profile of the track is not ready (state " + std::to_string(state) + ": " +
-                                  ReadyStateText(state) + ")");
-    if (c.from > track.NumMarks() || c.to > track.NumMarks())
-        return Fail(kUsage, "the track has " + std::to_string(track.NumMarks()) + " marks");
-
-    const cls_MARK& fromMark = track.Marks.Item(c.from);
-    const cls_MARK& toMark = track.Marks.Item(c.to);
-    const float distance = std::fabs(fromMark.Value - toMark.Value);
-    if (c.wagonLength + c.locoLength > distance)
-        return Fail(kRefused, "the stretch of " + shoecalc::FixedText(distance, 1) +
-                                  " m is shorter than the wagon and the locomotive together");
-    const int direction = c.from < c.to ? 1 : 2;
-    if (!out.part.Load(track.Marks, track.Areas, c.from, c.to, direction, c.wagonLength, c.locoLength))
-        return Fail(kRefused, "the stretch between the two marks has no areas");
-
+    const shoecalc::Choice& ch = c.choice;
+    const auto result = shoecalc::PrepareCalculation(track, ch, out.run);
+    using R = shoecalc::PrepareResult;
+    switch (result) {
+        case R::Ready: break;
+        case R::ProfileNotReady: {
+            const int state = track.ProfileReadyState();
+            return Fail(kRefused, "the profile of the track is not ready (state " + Str(state) + ": " +
+                                      shoecalc::ReadyStateText(state) + ")");
+        }
+        case R::NoSuchMark: return Fail(kUsage, "the track has " + Str(track.NumMarks()) + " marks");
+        case R::SameMark: return Fail(kUsage, "--from and --to name the same mark");
+        case R::TooShort:
+            return Fail(kRefused, "the stretch of " + shoecalc::FixedText(out.run.distance, 1) +
+                                      " m is shorter than the wagon and the locomotive together");
+        case R::NoAreas: return Fail(kRefused, "the stretch between the two marks has no areas");
+        case R::ProfileNotOffered: {
+            std::string offered;
+            for (const auto& item : shoecalc::ProfileTypeList(out.run.computedProfile))
+                offered += (offered.empty() ? "" : ", ") + item.data;
+            return Fail(kRefused, "profile type " + Str(ch.profile) + " is not offered for this stretch (computed type " +
+                                      Str(out.run.computedProfile) + "; offered: " + offered + ")");
+        }
+        case R::GraphicalNotOffered: return Fail(kRefused, "the graphical method is not offered for profile type 4");
+        case R::MaxGradientNotOffered:
+            return Fail(kRefused, "the method from the element with the maximum gradient is not offered: " +
+                                      MaxGradientReason(out.run.maxGradient));
+    }
+    const cls_MARK& fromMark = track.Marks.Item(ch.from);
+    const cls_MARK& toMark = track.Marks.Item(ch.to);
     info.station = code;
     info.track = track.Code;
     info.trackName = track.NameFull();
-    info.from = c.from;
-    info.to = c.to;
-    info.direction = direction;
+    info.from = ch.from;
+    info.to = ch.to;
+    info.direction = out.run.direction;
     info.fromName = fromMark.NameShort();
     info.toName = toMark.NameShort();
-    info.wagonLength = c.wagonLength;
-    info.locoLength = c.locoLength;
-    info.computedProfile = out.part.ProfileType();
+    info.wagonLength = ch.wagonLength;
+    info.locoLength = ch.locoLength;
+    info.computedProfile = out.run.computedProfile;
     info.method = c.methodName;
-
-    bool isOffered = false;
-    std::string offeredText;
-    for (const auto& item : shoecalc::ProfileTypeList(info.computedProfile)) {
-        isOffered = isOffered || item.data == std::to_string(c.profile);
-        offeredText += (offeredText.empty() ? "" : ", ") + item.data;
-    }
-    if (!isOffered)
-        return Fail(kRefused, "profile type " + std::to_string(c.profile) + " is not offered for this stretch (computed type " +
-                                  std::to_string(info.computedProfile) + "; offered: " + offeredText + ")");
-    if (c.method == shoecalc::Method::Graphical && c.profile == 4)
-        return Fail(kRefused, "the graphical method is not offered for profile type 4");
-    if (c.method == shoecalc::Method::MaxGradient) {
-        const std::string why = MaxGradientRefusal(track, out.part, c.from, c.to, c.profile);
-        if (!why.empty()) return Fail(kRefused, "the method from the element with the maximum gradient is not offered: " + why);
-    }
-
-    request = cls_CALC{};
-    request.CodeType = shoecalc::CalcTypeOf(c.method);
-    request.MarkFromValue = fromMark.Value;
-    request.MarkToValue = toMark.Value;
-    request.Vagon = c.wagon;
-    request.Loco = c.loco;
-    request.Profile = c.profile;
-    request.Side = direction;
-    request.Formula = c.formula;
-    if (c.whoSet) request.WhoSet = *c.whoSet;
-    else if (const auto who = shoecalc::WhoSetsList(); !who.empty()) request.WhoSet = who.front().text;
-    if (c.whoRemove) request.WhoRemove = *c.whoRemove;
-    else if (const auto who = shoecalc::WhoRemovesList(); !who.empty()) request.WhoRemove = who.front().text;
+    if (!c.whoSetGiven)
+        if (const auto who = shoecalc::WhoSetsList(); !who.empty()) out.run.request.WhoSet = who.front().text;
+    if (!c.whoRemoveGiven)
+        if (const auto who = shoecalc::WhoRemovesList(); !who.empty()) out.run.request.WhoRemove = who.front().text;
     return kDone;
 }
 
@@ -417,11 +376,11 @@ std::optional<shoecalc::NormSettings> SettingsFromOptions(const Options& o, int&
     return settings;
 }
 
-int RunOne(const Options& o) {
-    const std::string code = o.Get("--station");
+int RunOne(const Options& o, const std::string& code) {
     for (const char* required : {"--track", "--from", "--to", "--wagon", "--loco", "--profile", "--formula", "--method"})
         if (!o.Has(required)) return Fail(kUsage, std::string(required) + " is missing");
     Chosen c;
+    shoecalc::Choice& ch = c.choice;
     const auto trackCode = WholeOption(o.Get("--track"), 0, 999999);
     if (!trackCode) return Fail(kUsage, "--track takes a track code");
     c.trackCode = *trackCode;
@@ -431,8 +390,8 @@ int RunOne(const Options& o) {
     const auto to = WholeOption(o.Get("--to"), 1, 255);
     if (!from || !to) return Fail(kUsage, "--from and --to take mark positions from 1");
     if (*from == *to) return Fail(kUsage, "--from and --to name the same mark");
-    c.from = static_cast<int>(*from);
-    c.to = static_cast<int>(*to);
+    ch.from = static_cast<int>(*from);
+    ch.to = static_cast<int>(*to);
     const auto wagon = WholeOption(o.Get("--wagon"), 1, 255);
     if (!wagon) return Fail(kUsage, "--wagon takes a position from 1 in the wagon list");
     const auto loco = WholeOption(o.Get("--loco"), 0, 255);
@@ -441,17 +400,19 @@ int RunOne(const Options& o) {
     if (!profile) return Fail(kUsage, "--profile takes a profile type from 1 to 5");
     const auto formula = WholeOption(o.Get("--formula"), 1, 255);
     if (!formula) return Fail(kUsage, "--formula takes a position from 1 in the formula list");
-    c.wagon = static_cast<int>(*wagon);
-    c.loco = static_cast<int>(*loco);
-    c.profile = static_cast<int>(*profile);
-    c.formula = static_cast<int>(*formula);
+    ch.wagon = static_cast<int>(*wagon);
+    ch.loco = static_cast<int>(*loco);
+    ch.profile = static_cast<int>(*profile);
+    ch.formula = static_cast<int>(*formula);
     c.methodName = o.Get("--method");
-    if (c.methodName == "classical") c.method = shoecalc::Method::Classical;
-    else if (c.methodName == "graphical") c.method = shoecalc::Method::Graphical;
-    else if (c.methodName == "maxgrad") c.method = shoecalc::Method::MaxGradient;
+    if (c.methodName == "classical") ch.method = shoecalc::Method::Classical;
+    else if (c.methodName == "graphical") ch.method = shoecalc::Method::Graphical;
+    else if (c.methodName == "maxgrad") ch.method = shoecalc::Method::MaxGradient;
     else return Fail(kUsage, "--method is classical, graphical or maxgrad");
-    if (o.Has("--who-set")) c.whoSet = o.Get("--who-set");
-    if (o.Has("--who-remove")) c.whoRemove = o.Get("--who-remove");
+    c.whoSetGiven = o.Has("--who-set");
+    c.whoRemoveGiven = o.Has("--who-remove");
+    ch.whoSet = o.Get("--who-set");
+    ch.whoRemove = o.Get("--who-remove");
     int failure = kDone;
     const auto settings = SettingsFromOptions(o, failure);
     if (!settings) return failure;
@@ -462,43 +423,42 @@ int RunOne(const Options& o) {
     const auto formulas = shoecalc::FormulaList();
     if (wagons.empty() || locos.empty() || formulas.empty())
         return Fail(kRefused, "the installation lacks the wagon, locomotive or formula list (Dic/, Xsl/EDITOR/)");
-    if (c.wagon > static_cast<int>(wagons.size()))
-        return Fail(kUsage, "--wagon: the wagon list has " + std::to_string(wagons.size()) + " entries");
-    if (c.loco >= static_cast<int>(locos.size()))
-        return Fail(kUsage, "--loco: the locomotive list has positions 0 to " + std::to_string(locos.size() - 1));
+    if (ch.wagon > static_cast<int>(wagons.size()))
+        return Fail(kUsage, "--wagon: the wagon list has " + Str(static_cast<long long>(wagons.size())) + " entries");
+    if (ch.loco >= static_cast<int>(locos.size()))
+        return Fail(kUsage, "--loco: the locomotive list has positions 0 to " + Str(static_cast<long long>(locos.size()) - 1));
     const std::size_t formulaCount = std::min<std::size_t>(formulas.size(), 2);
-    if (c.formula > static_cast<int>(formulaCount))
-        return Fail(kUsage, "--formula: the formula list has " + std::to_string(formulaCount) + " entries");
-    const auto wagonLength = shoecalc::LengthFromItemText(wagons[static_cast<std::size_t>(c.wagon - 1)].text);
-    const auto locoLength = shoecalc::LengthFromItemText(locos[static_cast<std::size_t>(c.loco)].text);
+    if (ch.formula > static_cast<int>(formulaCount))
+        return Fail(kUsage, "--formula: the formula list has " + Str(static_cast<long long>(formulaCount)) + " entries");
+    const auto wagonLength = shoecalc::LengthFromItemText(wagons[static_cast<std::size_t>(ch.wagon - 1)].text);
+    const auto locoLength = shoecalc::LengthFromItemText(locos[static_cast<std::size_t>(ch.loco)].text);
     if (!wagonLength || *wagonLength <= 0.0f || !locoLength || *locoLength < 0.0f)
         return Fail(kRefused, "the wagon or locomotive item does not begin with its length");
-    c.wagonLength = *wagonLength;
-    c.locoLength = *locoLength;
+    ch.wagonLength = *wagonLength;
+    ch.locoLength = *locoLength;
 
     // Every check is made on the document as it is read; the lock is taken
     // only to store, so that a refused run never writes the file.
     Station st;
-    if (const int r = OpenStation(st, code, false, !o.store); r != kDone) return r;
+    if (const int r = OpenStation(st, code, false, !o.store()); r != kDone) return r;
     RunInfo info;
-    cls_CALC request;
     cls_CALC result;
     {
         Prepared prepared;
-        if (const int r = Prepare(st.doc, c, prepared, info, request); r != kDone) return r;
-        if (c.formula == 1 && std::fabs(prepared.part.Areas.Gradient()) > 2.5f)
+        if (const int r = Prepare(st.doc, c, prepared, info); r != kDone) return r;
+        if (shoecalc::AsksBeforeRun(prepared.run.part, ch.formula))
             Warn("the mean gradient of the stretch is steeper than 2,5 per mille; formula 2 is meant for such stretches");
-        result = request;
-        result.StartCalculation(prepared.part, *settings, pub_LANG::Code());
+        result = prepared.run.request;
+        result.StartCalculation(prepared.run.part, *settings, pub_LANG::Code());
     }
     info.settings = *settings;
-    if (o.store) {
+    if (o.store()) {
         if (const int r = OpenStation(st, code, true); r != kDone) return r;
         // The lock read the document again: check and build anew on it.
         Prepared prepared;
         RunInfo again;
-        if (const int r = Prepare(st.doc, c, prepared, again, request); r != kDone) return r;
-        auto calculated = prepared.track->AddCalculation(request, prepared.part, *settings);
+        if (const int r = Prepare(st.doc, c, prepared, again); r != kDone) return r;
+        auto calculated = prepared.track->AddCalculation(prepared.run.request, prepared.run.part, *settings);
         if (!calculated)
             return Fail(kRefused, "the calculation could not be stored: " + st.doc.LastError().ToString());
         result = *calculated;
@@ -506,7 +466,7 @@ int RunOne(const Options& o) {
         if (!st.Release()) return Fail(kRefused, "the document could not be unlocked: " + st.doc.LastError().ToString());
         info.stored = true;
     }
-    if (o.json) std::printf("%s\n", CalculationJson(info, result).c_str());
+    if (o.json()) PrintJson(CalculationJson(info, result));
     else PrintText(info, result);
     return kDone;
 }
@@ -518,23 +478,10 @@ struct Recalculated {
     int records = 0, changed = 0, kept = 0, dropped = 0;
 };
 
-bool SameNorms(const cls_NORMs& a, const cls_NORMs& b) {
-    if (a.Count() != b.Count()) return false;
-    for (int i = 1; i <= a.Count(); ++i) {
-        const cls_NORM& x = a.Item(i);
-        const cls_NORM& y = b.Item(i);
-        if (x.Side != y.Side || x.Gradient != y.Gradient || x.Length != y.Length || x.Capacity != y.Capacity ||
-            x.BootNum != y.BootNum)
-            return false;
-    }
-    return true;
-}
-
-int RecalculateAll(const Options& o) {
-    const std::string code = o.Get("--station");
+int RecalculateAll(const Options& o, const std::string& code) {
     for (const char* single : {"--track", "--from", "--to", "--wagon", "--loco", "--profile", "--formula", "--method"})
         if (o.Has(single)) return Fail(kUsage, std::string(single) + " does not go with --recalculate-all");
-    if (o.store) return Fail(kUsage, "--recalculate-all stores by itself; --store does not go with it");
+    if (o.store()) return Fail(kUsage, "--recalculate-all stores by itself; --store does not go with it");
     int failure = kDone;
     const auto chosenSettings = SettingsFromOptions(o, failure);
     if (!chosenSettings) return failure;
@@ -550,7 +497,7 @@ int RecalculateAll(const Options& o) {
         cls_TRACK track;
         Recalculated r;
         const bool readable = track.Load(st.doc, x_TRACK);
-        r.track = track.NameShort() + " (code " + std::to_string(track.Code) + ")";
+        r.track = track.NameShort() + " (code " + Str(track.Code) + ")";
         r.records = track.NumCalcs();
         const int state = track.ProfileReadyState();
         if (!readable || state != 4) {
@@ -580,7 +527,7 @@ int RecalculateAll(const Options& o) {
             }
             // The direction follows from the order of the two marks, as in
             // the dialog; a record that says otherwise is corrected.
-            const int direction = *a < *b ? 1 : 2;
+            const int direction = shoecalc::DirectionOf(*a, *b);
             if (calc.Side != direction) Warn(r.track + ": a calculation had a direction that its marks contradict");
             cls_PART part;
             if (!part.Load(track.Marks, track.Areas, *a, *b, direction, *wagonLength, *locoLength)) {
@@ -590,7 +537,7 @@ int RecalculateAll(const Options& o) {
             cls_CALC fresh = calc;
             fresh.Side = direction;
             fresh.StartCalculation(part, settings, pub_LANG::Code());
-            if (!SameNorms(fresh.Norms, calc.Norms) || fresh.Side != calc.Side) {
+            if (!shoecalc::SameNorms(fresh.Norms, calc.Norms) || fresh.Side != calc.Side) {
                 ++r.changed;
                 anyChange = true;
             }
@@ -608,16 +555,15 @@ int RecalculateAll(const Options& o) {
         return Fail(kRefused, "the document could not be saved: " + st.doc.LastError().ToString());
     if (!st.Release()) return Fail(kRefused, "the document could not be unlocked: " + st.doc.LastError().ToString());
 
-    if (o.json) {
-        std::string s = "{\"station\":" + JsonString(code) + ",\"tracks\":[";
-        for (std::size_t i = 0; i < report.size(); ++i) {
-            const Recalculated& r = report[i];
-            if (i) s += ",";
-            s += "{\"track\":" + JsonString(r.track) + ",\"records\":" + std::to_string(r.records) +
-                 ",\"changed\":" + std::to_string(r.changed) + ",\"kept\":" + std::to_string(r.kept) +
-                 ",\"dropped\":" + std::to_string(r.dropped) + "}";
-        }
-        std::printf("%s]}\n", s.c_str());
+    if (o.json()) {
+        QJsonArray tracks;
+        for (const Recalculated& r : report)
+            tracks.append(QJsonObject{{"track", Text(r.track)},
+                                      {"records", r.records},
+                                      {"changed", r.changed},
+                                      {"kept", r.kept},
+                                      {"dropped", r.dropped}});
+        PrintJson(QJsonObject{{"station", Text(code)}, {"tracks", tracks}});
     } else {
         for (const Recalculated& r : report)
             std::printf("%s: %d calculations, %d with new norms, %d left as they were, %d without norms (removed)\n",
@@ -631,14 +577,14 @@ int RecalculateAll(const Options& o) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h")) {
         std::fputs(kUsageText, stdout);
         return kDone;
     }
+    Options o;
     std::string error;
-    const auto options = ParseOptions(argc, argv, error);
-    if (!options) return Fail(kUsage, error);
-    const Options& o = *options;
+    if (!ParseOptions(o, arguments, error)) return Fail(kUsage, error);
     if (!o.Has("--station")) return Fail(kUsage, "--station is required");
     // Installed beside the programs, the tool works on its own installation
     // unless it is given another.
@@ -651,7 +597,5 @@ int main(int argc, char** argv) {
     // The document of a station is named by its six-digit code.
     std::string six = code;
     if (six.size() < 6) six.insert(0, 6 - six.size(), '0');
-    Options normalised = o;
-    normalised.values["--station"] = six;
-    return o.recalculateAll ? RecalculateAll(normalised) : RunOne(normalised);
+    return o.recalculateAll() ? RecalculateAll(o, six) : RunOne(o, six);
 }

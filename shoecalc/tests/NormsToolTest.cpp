@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <filesystem>
 
@@ -23,8 +24,13 @@ struct Result {
     QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
 
-Result Norms(const std::string& install, const QStringList& args) {
+Result Norms(const std::string& install, const QStringList& args, const QString& locale = {}) {
     QProcess p;
+    if (!locale.isEmpty()) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", locale);
+        p.setProcessEnvironment(env);
+    }
     p.start(NORMS_EXE, QStringList{"--install", QString::fromStdString(install)} + args);
     Result r;
     if (!p.waitForFinished(60000)) return r;
@@ -59,62 +65,94 @@ QStringList Choice(int track, int from, int to, int profile, const char* method 
             "--formula", "1", "--method", method};
 }
 
-}  // namespace
-
-TEST_F(NormsTool, AnswersForEveryTrackOfTheSampleStations) {
-    int answered = 0;
+// Calls visit(code, track) for every track of every sample station.
+template <typename Visit>
+void ForEachSampleTrack(Visit visit) {
     for (const std::string& code : SampleCodes()) {
         cls_XML doc;
         ASSERT_TRUE(doc.Load(code));
         for (xmlNodePtr x : vandrel::Select(doc.Source(), "//PARK/TRACK")) {
             cls_TRACK track;
             track.Load(doc, x);
-            const QStringList base{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
-                                   "--wagon", "1", "--loco", "0", "--formula", "1", "--method", "classical", "--json"};
-            if (!track.ProfileReady()) {
-                // A track without a ready profile is refused with the reason.
-                const Result r = Norms(Base(), base + QStringList{"--from", "1", "--to", "2", "--profile", "1"});
-                EXPECT_EQ(r.exitCode, 1) << code << " " << track.Code;
-                EXPECT_NE(r.err.find("norms: "), std::string::npos);
-                continue;
-            }
-            // The whole track in both directions, with the computed type.
-            for (const auto& [from, to] : {std::pair{1, track.NumMarks()}, std::pair{track.NumMarks(), 1}}) {
-                cls_PART part;
-                ASSERT_TRUE(part.Load(track.Marks, track.Areas, from, to, from < to ? 1 : 2, 14, 0));
-                const int type = part.ProfileType();
-                const Result r = Norms(Base(), base + QStringList{"--from", QString::number(from), "--to",
-                                                                  QString::number(to), "--profile", QString::number(type)});
-                ASSERT_EQ(r.exitCode, 0) << code << " " << track.Code << ": " << r.err;
-                const QJsonObject j = r.json();
-                EXPECT_EQ(j.value("computed_profile_type").toInt(), type);
-                EXPECT_EQ(j.value("direction").toInt(), from < to ? 1 : 2);
-                EXPECT_EQ(j.value("wagon_length").toDouble(), 14.0);
-                EXPECT_EQ(j.value("loco_length").toDouble(), 0.0);
-                EXPECT_FALSE(j.value("points").toArray().isEmpty());
-                const QJsonArray zones = j.value("zones").toArray();
-                const QJsonArray norms = j.value("norms").toArray();
-                ASSERT_FALSE(zones.isEmpty());
-                ASSERT_FALSE(norms.isEmpty()) << code << " " << track.Code;
-                for (const char* key : {"prop", "res1", "res2", "length", "capacity", "gradient"})
-                    EXPECT_TRUE(zones.at(0).toObject().contains(key)) << key;
-                for (const char* key : {"side", "gradient", "length", "capacity", "boot"})
-                    EXPECT_TRUE(norms.at(0).toObject().contains(key)) << key;
-                // The last norm covers the whole stretch.
-                EXPECT_NEAR(norms.last().toObject().value("length").toDouble(),
-                            std::fabs(track.Marks.Item(from).Value - track.Marks.Item(to).Value), 0.051);
-                ++answered;
-            }
+            visit(code, track);
         }
     }
+}
+
+}  // namespace
+
+TEST_F(NormsTool, AnswersForEveryTrackOfTheSampleStations) {
+    int answered = 0;
+    ForEachSampleTrack([&](const std::string& code, const cls_TRACK& track) {
+        const QStringList base{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
+                               "--wagon", "1", "--loco", "0", "--formula", "1", "--method", "classical", "--json"};
+        if (!track.ProfileReady()) {
+            // A track without a ready profile is refused with the reason.
+            const Result r = Norms(Base(), base + QStringList{"--from", "1", "--to", "2", "--profile", "1"});
+            EXPECT_EQ(r.exitCode, 1) << code << " " << track.Code;
+            EXPECT_NE(r.err.find("norms: "), std::string::npos);
+            return;
+        }
+        // The whole track in both directions, with the computed type.
+        for (const auto& [from, to] : {std::pair{1, track.NumMarks()}, std::pair{track.NumMarks(), 1}}) {
+            cls_PART part;
+            ASSERT_TRUE(part.Load(track.Marks, track.Areas, from, to, from < to ? 1 : 2, 14, 0));
+            const int type = part.ProfileType();
+            const Result r = Norms(Base(), base + QStringList{"--from", QString::number(from), "--to",
+                                                              QString::number(to), "--profile", QString::number(type)});
+            ASSERT_EQ(r.exitCode, 0) << code << " " << track.Code << ": " << r.err;
+            const QJsonObject j = r.json();
+            EXPECT_EQ(j.value("computed_profile_type").toInt(), type);
+            EXPECT_EQ(j.value("direction").toInt(), from < to ? 1 : 2);
+            EXPECT_EQ(j.value("wagon_length").toDouble(), 14.0);
+            EXPECT_EQ(j.value("loco_length").toDouble(), 0.0);
+            EXPECT_FALSE(j.value("points").toArray().isEmpty());
+            const QJsonArray zones = j.value("zones").toArray();
+            const QJsonArray norms = j.value("norms").toArray();
+            ASSERT_FALSE(zones.isEmpty());
+            ASSERT_FALSE(norms.isEmpty()) << code << " " << track.Code;
+            for (const char* key : {"prop", "res1", "res2", "length", "capacity", "gradient"})
+                EXPECT_TRUE(zones.at(0).toObject().contains(key)) << key;
+            for (const char* key : {"side", "gradient", "length", "capacity", "boot"})
+                EXPECT_TRUE(norms.at(0).toObject().contains(key)) << key;
+            // The last norm covers the whole stretch.
+            EXPECT_NEAR(norms.last().toObject().value("length").toDouble(),
+                        std::fabs(track.Marks.Item(from).Value - track.Marks.Item(to).Value), 0.051);
+            ++answered;
+        }
+    });
     EXPECT_GE(answered, 100);
+}
+
+TEST_F(NormsTool, TheAnswerDoesNotDependOnTheLocale) {
+    // Qt hands the process the user's locale, and ours write a decimal
+    // comma: numbers read or written through it would change the answer.
+    int compared = 0;
+    ForEachSampleTrack([&](const std::string& code, const cls_TRACK& track) {
+        if (!track.ProfileReady()) return;
+        cls_PART part;
+        ASSERT_TRUE(part.Load(track.Marks, track.Areas, 1, track.NumMarks(), 1, 14, 0));
+        const QStringList args{"--station", QString::fromStdString(code), "--track", QString::number(track.Code),
+                               "--from", "1", "--to", QString::number(track.NumMarks()), "--wagon", "1", "--loco",
+                               "0", "--formula", "1", "--method", "classical", "--profile",
+                               QString::number(part.ProfileType()), "--json"};
+        const Result c = Norms(Base(), args, "C.UTF-8");
+        ASSERT_EQ(c.exitCode, 0) << c.err;
+        for (const char* locale : {"uk_UA.UTF-8", "ru_RU.UTF-8"}) {
+            const Result r = Norms(Base(), args, locale);
+            EXPECT_EQ(r.exitCode, 0) << locale << ": " << r.err;
+            EXPECT_EQ(r.out, c.out) << code << " " << track.Code << " under " << locale;
+        }
+        ++compared;
+    });
+    EXPECT_GE(compared, 50);
 }
 
 TEST_F(NormsTool, StoresAsTheDialogDoesAndReleasesTheLock) {
     // Track 36 of station 322905 (61): marks стр. 83, г.с. 83, г.с. 84, стр. 84.
     const QStringList choice = Choice(36, 3, 2, 2) + QStringList{"--store", "--json", "--who-set", "Сигналіст"};
-    for (int run = 0; run < 2; ++run) {
-        const Result r = Norms(Base(), choice);
+    for (const char* locale : {"C.UTF-8", "uk_UA.UTF-8"}) {
+        const Result r = Norms(Base(), choice, locale);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(r.json().value("stored").toBool());
     }
@@ -129,6 +167,15 @@ TEST_F(NormsTool, StoresAsTheDialogDoesAndReleasesTheLock) {
     EXPECT_EQ(vandrel::AttrOr(calcs[0], "SIDE_CODE_REF"), "2");
     EXPECT_EQ(vandrel::AttrOr(calcs[0], "WHO_SET"), "Сигналіст");
     EXPECT_EQ(vandrel::AttrOr(calcs[0], "WHO_REMOVE"), "Складач поїздів");
+    // Numbers are stored with the decimal comma whatever the locale.
+    bool fraction = false;
+    for (xmlNodePtr n : vandrel::Select(calcs[0], "NORM"))
+        for (const char* name : {"GRADIENT", "LENGTH", "CAPACITY", "BOOT"}) {
+            const std::string v = vandrel::AttrOr(n, name);
+            EXPECT_EQ(v.find('.'), std::string::npos) << name << "=" << v;
+            fraction = fraction || v.find(',') != std::string::npos;
+        }
+    EXPECT_TRUE(fraction) << "some gradient or length has a fractional part";
 }
 
 TEST_F(NormsTool, RefusalsLeaveTheDocumentAsItWas) {

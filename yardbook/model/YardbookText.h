@@ -1,21 +1,20 @@
 // Text helpers of the parks-and-tracks editor's data layer.
 #pragma once
 
+#include "EditorText.h"
+
 #include <string>
 #include <string_view>
 
 namespace yardbook {
 
-// Without white space (blanks, tabs, line ends) at both ends.
-std::string TrimWhite(std::string_view s);
+using editor_link::BreakLines;
+using editor_link::TrimWhite;
+using editor_link::XPathLiteral;
 
 // The form in which names of park systems and parks are stored and compared:
 // no white space at either end and never two blanks in a row.
 std::string NormalizeName(std::string_view s);
-
-// `s` as an XPath string literal, whatever quotes it holds, so that a value
-// typed by the user or read from a file can never change an expression.
-std::string XPathLiteral(std::string_view s);
 
 // A gradient as the station document stores it: one decimal with a point
 // ("2.0", "-1.5"), independent of the user's locale.
@@ -31,8 +30,5 @@ double DisplayGradient(double value);
 // first, one "." or "," but not first, one digit after it. Offending
 // characters are removed one at a time from the left.
 std::string FilterDecimal(std::string_view text);
-
-// Every "||" as a line break, as the editor shows its message texts.
-std::string BreakLines(std::string text);
 
 }  // namespace yardbook

@@ -1,0 +1,68 @@
+// Shoecalc's start and end around one track: the command line of three
+// pieces, the station document loaded and locked, the track found and
+// loaded; and at the end the document unlocked and written in its on-disk
+// form, on every way out.
+//
+// The session owns the document and the track. Failures come back as typed
+// results; the one message of the start (the document is locked) is shown
+// through pub_LANG's presenter.
+#pragma once
+
+#include "cls_TRACK.h"
+#include "cls_XML.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shoecalc {
+
+struct CommandLine {
+    std::string station;  // six digits
+    std::string parent;   // the element name of the track's parent, "PARK" from the parks-and-tracks editor
+    int track = 0;        // 0 to 32767
+};
+
+// The station code, the parent's element name and the track code. nullopt
+// when a piece is missing, the station code is not one to six digits, the
+// parent is not an element name (it reaches an XPath) or the track code is
+// not a whole number from 0 to 32767. Pieces after the third are ignored.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& pieces);
+
+// Unlocks the document (a save without a new date) and rewrites it in its
+// on-disk form. With `dropUnsaved` the file is read again first, so that
+// changes made in memory only do not reach it with the unlock.
+bool ReleaseStation(cls_XML& doc, bool dropUnsaved);
+
+enum class OpenResult { Opened, NotLoaded, Locked, LockFailed, NoTrack };
+
+class Session {
+public:
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() { Close(); }
+
+    // Loads the document (NotLoaded: nothing shown), refuses it when locked
+    // (Locked: public message 4 shown, the lock left as it was), locks it,
+    // finds the track by "//<parent>/TRACK[@CODE=<code>]" (NoTrack: the
+    // document is unlocked again) and loads it.
+    OpenResult Open(const CommandLine& line);
+
+    cls_XML& Document() { return m_doc; }
+    cls_TRACK& Track() { return *m_track; }
+    bool IsOpen() const { return m_locked; }
+
+    // Releases the track, unlocks the document and writes its on-disk form.
+    // Does nothing when the session holds no lock; false when the unlock or
+    // the write failed.
+    bool Close();
+
+private:
+    cls_XML m_doc;
+    std::unique_ptr<cls_TRACK> m_track;
+    bool m_locked = false;
+};
+
+}  // namespace shoecalc

@@ -1,0 +1,252 @@
+#include "ProfileDrawing.h"
+
+#include "ShoeMath.h"
+#include "cls_CALC.h"
+#include "cls_TRACK.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace shoecalc_ui {
+namespace {
+
+QString Fixed1(float v) { return QString::fromStdString(shoecalc::FixedText(v, 1)); }
+
+// Room for the names of the marks above the line, and the rows of the band.
+constexpr double kNamesHeight = 96.0;
+constexpr double kBandRow = 20.0;
+constexpr double kRightMargin = 16.0;
+
+}  // namespace
+
+void DrawProfile(QPainter& p, const QRectF& area, const cls_TRACK& track, const cls_CALC* calc,
+                 const DrawingTexts& texts) {
+    p.save();
+    p.fillRect(area, Qt::white);
+    const cls_MARKs& marks = track.Marks;
+    const cls_AREAs& areas = track.Areas;
+    if (marks.Count() == 0 && areas.Count() == 0) {
+        p.restore();
+        return;
+    }
+
+    // The ordinates shown: every mark and the ends of every area.
+    float lo = marks.Count() ? marks.MinMark() : 0.0f;
+    float hi = marks.Count() ? marks.MaxMark() : 0.0f;
+    if (areas.Count()) {
+        lo = std::min(lo, areas.Mark1(1));
+        hi = std::max(hi, areas.Mark2(areas.Count()));
+    }
+    if (hi - lo < 1.0f) hi = lo + 1.0f;
+
+    // Heights along the areas, from 0 at the start of the first one.
+    std::vector<QPointF> heights;
+    heights.reserve(static_cast<std::size_t>(areas.Count()) + 1);
+    double h = 0.0;
+    double hmin = 0.0, hmax = 0.0;
+    if (areas.Count()) heights.emplace_back(areas.Mark1(1), 0.0);
+    for (int i = 1; i <= areas.Count(); ++i) {
+        const cls_AREA& a = areas.Item(i);
+        h += static_cast<double>(a.Gradient) * a.Length / 1000.0;
+        heights.emplace_back(areas.Mark2(i), h);
+        hmin = std::min(hmin, h);
+        hmax = std::max(hmax, h);
+    }
+    if (hmax - hmin < 0.05) {
+        hmax += 0.05;
+        hmin -= 0.05;
+    }
+
+    const QFont base = p.font();
+    QFont small = base;
+    small.setPointSizeF(std::max(6.0, base.pointSizeF() * 0.85));
+    p.setFont(small);
+    const QFontMetricsF fm(small);
+    // Room on the left for the headings of the band and the heights.
+    const double leftMargin =
+        std::max({48.0, fm.horizontalAdvance(texts.gradient), fm.horizontalAdvance(texts.length)}) + 10.0;
+
+    const int norms = calc ? calc->Norms.Count() : 0;
+    const double normsHeight = norms ? std::min(norms, 12) * 14.0 + 8.0 : 0.0;
+    const double bandHeight = 2 * kBandRow;
+    const QRectF plot(area.left() + leftMargin, area.top() + kNamesHeight, area.width() - leftMargin - kRightMargin,
+                      area.height() - kNamesHeight - bandHeight - normsHeight - 12.0);
+    if (plot.width() < 10 || plot.height() < 10) {
+        p.setFont(base);
+        p.restore();
+        return;
+    }
+    const double sx = plot.width() / (hi - lo);
+    const double sy = plot.height() / (hmax - hmin);
+    auto X = [&](double v) { return plot.left() + (v - lo) * sx; };
+    auto Y = [&](double height) { return plot.bottom() - (height - hmin) * sy; };
+
+    // The chosen calculation's stretch, shaded under the line.
+    if (calc) {
+        const double a = X(std::min(calc->MarkFromValue, calc->MarkToValue));
+        const double b = X(std::max(calc->MarkFromValue, calc->MarkToValue));
+        p.fillRect(QRectF(a, plot.top(), b - a, plot.height()), QColor(255, 236, 200));
+    }
+
+    // The station axis.
+    if (lo <= 0.0f && hi >= 0.0f) {
+        p.setPen(QPen(QColor(200, 0, 0), 1.2, Qt::DashDotLine));
+        const double x0 = X(0.0);
+        p.drawLine(QPointF(x0, area.top() + 4), QPointF(x0, plot.bottom() + bandHeight));
+        p.drawText(QPointF(x0 + 3, area.top() + fm.ascent() + 2), texts.axis);
+    }
+
+    // Marks: a thin line down to the band, the name written upwards.
+    p.setPen(QPen(QColor(90, 90, 90), 0.8, Qt::DotLine));
+    for (const cls_MARK& m : marks.Items()) {
+        const double x = X(m.Value);
+        p.drawLine(QPointF(x, plot.top() - 4), QPointF(x, plot.bottom() + bandHeight));
+    }
+    p.setPen(Qt::black);
+    for (const cls_MARK& m : marks.Items()) {
+        const double x = X(m.Value);
+        p.save();
+        p.translate(x + fm.ascent() / 2 - 1, plot.top() - 6);
+        p.rotate(-90);
+        p.drawText(QPointF(0, 0), QString::fromStdString(m.NameShort()) + " (" + Fixed1(m.Value) + ")");
+        p.restore();
+    }
+
+    // The line of heights.
+    if (!heights.empty()) {
+        p.setPen(QPen(QColor(0, 70, 160), 2.0));
+        QPainterPath path(QPointF(X(heights.front().x()), Y(heights.front().y())));
+        for (std::size_t i = 1; i < heights.size(); ++i) path.lineTo(X(heights[i].x()), Y(heights[i].y()));
+        p.drawPath(path);
+    }
+
+    // The band: per area a slanted stroke, the gradient above it and the
+    // length below.
+    const QRectF band(plot.left(), plot.bottom() + 4, plot.width(), bandHeight);
+    p.setPen(QPen(Qt::black, 1.0));
+    p.drawRect(band);
+    p.drawLine(QPointF(band.left(), band.top() + kBandRow), QPointF(band.right(), band.top() + kBandRow));
+    p.drawText(QRectF(area.left() + 2, band.top(), leftMargin - 6, kBandRow), Qt::AlignRight | Qt::AlignVCenter,
+               texts.gradient);
+    p.drawText(QRectF(area.left() + 2, band.top() + kBandRow, leftMargin - 6, kBandRow),
+               Qt::AlignRight | Qt::AlignVCenter, texts.length);
+    for (int i = 1; i <= areas.Count(); ++i) {
+        const cls_AREA& a = areas.Item(i);
+        const double x1 = X(areas.Mark1(i));
+        const double x2 = X(areas.Mark2(i));
+        p.drawLine(QPointF(x2, band.top()), QPointF(x2, band.bottom()));
+        // The stroke below the gradient's figure, rising or falling with it.
+        const double mid = band.top() + kBandRow * 0.75;
+        const double rise = a.Gradient > 0 ? -3 : a.Gradient < 0 ? 3 : 0;
+        p.drawLine(QPointF(x1 + 2, mid - rise), QPointF(x2 - 2, mid + rise));
+        const QString g = Fixed1(a.Gradient);
+        const QString l = Fixed1(a.Length);
+        // A label goes only where it fits.
+        if (fm.horizontalAdvance(g) < x2 - x1 - 2)
+            p.drawText(QRectF(x1, band.top(), x2 - x1, kBandRow * 0.55), Qt::AlignCenter, g);
+        if (fm.horizontalAdvance(l) < x2 - x1 - 2)
+            p.drawText(QRectF(x1, band.top() + kBandRow, x2 - x1, kBandRow), Qt::AlignCenter, l);
+    }
+
+    // The norms of the chosen calculation: each zone from the start of the
+    // stretch, with its count of shoes.
+    if (calc && norms) {
+        const double start = calc->MarkFromValue;
+        const double sign = calc->MarkToValue >= calc->MarkFromValue ? 1.0 : -1.0;
+        double y = band.bottom() + 14;
+        p.setPen(QPen(QColor(0, 120, 0), 1.5));
+        for (int i = 1; i <= std::min(norms, 12); ++i, y += 14) {
+            const cls_NORM& n = calc->Norms.Item(i);
+            const double a = X(start);
+            const double b = X(start + sign * n.Length);
+            p.drawLine(QPointF(a, y), QPointF(b, y));
+            p.drawLine(QPointF(b, y - 4), QPointF(b, y + 4));
+            QString label = texts.norm;
+            label.replace(QLatin1String("%1"), QString::fromStdString(shoecalc::SingleText(n.BootNum)))
+                .replace(QLatin1String("%2"), QString::fromStdString(shoecalc::SingleText(n.Capacity)))
+                .replace(QLatin1String("%3"), Fixed1(n.Gradient));
+            p.drawText(QPointF(std::min(a, b) + 4, y - 2), label);
+        }
+    }
+
+    // Heights scale on the left.
+    p.setPen(Qt::black);
+    p.drawLine(QPointF(plot.left(), plot.top()), QPointF(plot.left(), plot.bottom()));
+    p.drawText(QRectF(area.left(), Y(hmax) - 8, leftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromStdString(shoecalc::FixedText(static_cast<float>(hmax), 2)));
+    p.drawText(QRectF(area.left(), Y(hmin) - 8, leftMargin - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromStdString(shoecalc::FixedText(static_cast<float>(hmin), 2)));
+    p.setFont(base);
+    p.restore();
+}
+
+ProfileView::ProfileView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pic_PROFILE"));
+    setMinimumHeight(200);
+    setAutoFillBackground(false);
+}
+
+void ProfileView::SetTrack(const cls_TRACK* track) {
+    m_track = track;
+    m_calc = 0;
+    update();
+}
+
+void ProfileView::SetCalculation(int index) {
+    m_calc = index;
+    update();
+}
+
+void ProfileView::SetTexts(const DrawingTexts& texts) {
+    m_texts = texts;
+    update();
+}
+
+const cls_CALC* ProfileView::ChosenCalc() const {
+    if (!m_track || m_calc < 1 || m_calc > m_track->NumCalcs()) return nullptr;
+    return &m_track->Calcs.Item(m_calc);
+}
+
+void ProfileView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!m_track) {
+        p.fillRect(rect(), Qt::white);
+        return;
+    }
+    DrawProfile(p, QRectF(rect()), *m_track, ChosenCalc(), m_texts);
+}
+
+bool ProfileView::SaveTo(const QString& path) const {
+    if (!m_track) return false;
+    // A view that was never shown has no size of its own yet.
+    const QSize size = isVisible() ? this->size() : sizeHint();
+    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        QSvgGenerator svg;
+        svg.setFileName(path);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(windowTitle());
+        QPainter p;
+        if (!p.begin(&svg)) return false;
+        DrawProfile(p, QRectF(QPointF(0, 0), size), *m_track, ChosenCalc(), m_texts);
+        p.end();
+        return QFileInfo(path).size() > 0;
+    }
+    QImage image(size * 2, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2.0);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawProfile(p, QRectF(QPointF(0, 0), size), *m_track, ChosenCalc(), m_texts);
+    p.end();
+    return image.save(path, "PNG");
+}
+
+}  // namespace shoecalc_ui
