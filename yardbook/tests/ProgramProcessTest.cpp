@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <filesystem>
 
@@ -40,6 +41,40 @@ Outcome Yardbook(const vtest::ScratchInstall& install, const QStringList& argume
 }
 
 }  // namespace
+
+TEST(YardbookProcess, TheStationIsLockedWhileTheEditorRunsAndReleasedAtItsEnd) {
+    vtest::ScratchInstall install("Yardbook");
+    install.CopyInstalled("Lang/Yardbook.xml");
+    install.CopyInstalled("Dic");
+    install.CopyInstalled("Xsl");
+    install.CopyInstalled("Data/322905_TRA.xml");
+    install.WriteCp1251("vandrel.ini",
+                        "[Pub]\r\nLang=UKR\r\n[Yardbook_Editor]\r\nStation=322905\r\nParkSystem=1\r\nPark=1\r\n"
+                        "Track=2\r\n");
+    std::filesystem::copy_file(YARDBOOK_BINARY, install.Path("Yardbook"));
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VANDREL_MESSAGE_LOG", QString::fromStdString(install.Path("messages.log")));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(QString::fromStdString(install.Base()));
+    p.start(QString::fromStdString(install.Path("Yardbook")), {"322905"});
+    const auto doc = [&] { return vtest::FromCp1251(vtest::ReadFile(install.Path("Data/322905_TRA.xml"))); };
+    bool locked = false;
+    for (int i = 0; i < 300 && !locked; ++i) {
+        QThread::msleep(50);
+        locked = doc().find("pr_locked=\"1\"") != std::string::npos;
+    }
+    ASSERT_TRUE(locked);
+    p.terminate();  // the system's request to end: closed as the user would
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_NE(doc().find("pr_locked=\"0\""), std::string::npos);
+    const std::string ini = vtest::FromCp1251(vtest::ReadFile(install.Path("vandrel.ini")));
+    for (const char* line : {"Station=322905", "ParkSystem=1", "Park=1", "Track=2"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(install.Path("messages.log"))));
+}
 
 TEST(YardbookProcess, ALockedStationIsRefusedAndLeftByteForByte) {
     vtest::ScratchInstall install("Yardbook");

@@ -1,12 +1,12 @@
 #include "YardbookProgram.h"
 
 #include "CMainFrame.h"
+#include "CloseOnTerminate.h"
+#include "FormTexts.h"
 #include "MessageBox.h"
-#include "pub_SHELL.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QTranslator>
 
 #include <memory>
@@ -15,6 +15,9 @@ namespace yardbook::ui {
 
 int RunYardbook(const QStringList& arguments) {
     vandrel::InstallMessageBoxPresenter();
+    // Asked by the system to end, the editor closes its window as the user
+    // would, which clears the lock and writes the settings.
+    vandrel::CloseOnTerminate();
     std::vector<std::string> args;
     for (const QString& a : arguments) args.push_back(a.toStdString());
     CYardbookApp app;
@@ -34,13 +37,7 @@ int RunYardbook(const QStringList& arguments) {
         CMainFrame window(app, doc);
         if (doc.OpenStation()) {
             window.Start();
-            if (qgetenv(pub_SHELL::kWindowStateVariable) == "normal") {
-                window.resize(1000, 700);
-                window.show();
-            } else {
-                if (QScreen* screen = window.screen()) window.setGeometry(screen->availableGeometry());
-                window.showMaximized();
-            }
+            vandrel::ShowAsStarted(&window);
             QApplication::exec();
             if (window.Abandoned()) exitCode = 1;
         } else {
