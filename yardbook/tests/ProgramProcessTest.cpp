@@ -17,22 +17,27 @@ struct Outcome {
     std::string messages;
 };
 
-Outcome Yardbook(const vtest::ScratchInstall& install, const QStringList& arguments) {
+// Starts the editor copied into the installation, as the manager does.
+void Start(QProcess& p, const vtest::ScratchInstall& install, const QStringList& arguments) {
     std::filesystem::copy_file(YARDBOOK_BINARY, install.Path("Yardbook"),
                                std::filesystem::copy_options::overwrite_existing);
-    QProcess p;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VANDREL_MESSAGE_LOG", QString::fromStdString(install.Path("messages.log")));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QString::fromStdString(install.Base()));
     p.start(QString::fromStdString(install.Path("Yardbook")), arguments);
-    Outcome run;
+}
+
+Outcome Yardbook(const vtest::ScratchInstall& install, const QStringList& arguments) {
+    QProcess p;
+    Start(p, install, arguments);
     if (!p.waitForFinished(30000)) {
         p.kill();
         p.waitForFinished();
-        return run;
+        return {};
     }
+    Outcome run;
     run.exitCode = p.exitCode();
     QFile log(QString::fromStdString(install.Path("messages.log")));
     if (log.open(QIODevice::ReadOnly)) run.messages = log.readAll().toStdString();
@@ -51,14 +56,8 @@ TEST(YardbookProcess, TheStationIsLockedWhileTheEditorRunsAndReleasedAtItsEnd) {
     install.WriteCp1251("vandrel.ini",
                         "[Pub]\r\nLang=UKR\r\n[Yardbook_Editor]\r\nStation=322905\r\nParkSystem=1\r\nPark=1\r\n"
                         "Track=2\r\n");
-    std::filesystem::copy_file(YARDBOOK_BINARY, install.Path("Yardbook"));
     QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VANDREL_MESSAGE_LOG", QString::fromStdString(install.Path("messages.log")));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QString::fromStdString(install.Base()));
-    p.start(QString::fromStdString(install.Path("Yardbook")), {"322905"});
+    Start(p, install, {"322905"});
     const auto doc = [&] { return vtest::FromCp1251(vtest::ReadFile(install.Path("Data/322905_TRA.xml"))); };
     bool locked = false;
     for (int i = 0; i < 300 && !locked; ++i) {
