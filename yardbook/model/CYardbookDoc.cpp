@@ -27,7 +27,11 @@ CYardbookDoc::CYardbookDoc(CYardbookApp& app, int stationCode) : m_app(app), m_s
 
 CYardbookDoc::~CYardbookDoc() { CloseStation(); }
 
-xmlNodePtr CYardbookDoc::HeadElement() const { return m_doc ? vandrel::SelectFirst(m_doc.get(), "//HEAD") : nullptr; }
+// The first HEAD in document order, found without walking the whole document
+// (an expression would visit every element of a large station).
+xmlNodePtr CYardbookDoc::HeadElement() const {
+    return m_doc ? vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(m_doc.get()), "HEAD") : nullptr;
+}
 
 bool CYardbookDoc::OpenStation() {
     if (m_stationCode < 1) {
