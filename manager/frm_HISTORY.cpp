@@ -1,4 +1,5 @@
 #include "frm_HISTORY.h"
+#include "Number.h"
 
 #include "Images.h"
 #include "pub_LANG.h"
@@ -31,7 +32,7 @@ frm_HISTORY::frm_HISTORY(QWidget* parent) : QDialog(parent) {
         bold.setBold(true);
         node->setFont(0, bold);
         for (xmlNodePtr item : vandrel::ChildElements(version, "ITEM")) {
-            const long long editor = std::atoll(vandrel::AttrOr(item, "EDITOR_CODE_REF", "-1").c_str());
+            const long long editor = vandrel::number::CInt(vandrel::AttrOr(item, "EDITOR_CODE_REF", "-1"));
             auto* change = new QTreeWidgetItem(node);
             change->setText(0, Q(pub_LANG::DicText(editors.get(), editor, "NAME", false)) + " - " +
                                    Q(pub_LANG::LangText(item)));

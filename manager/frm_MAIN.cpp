@@ -1,4 +1,5 @@
 #include "frm_MAIN.h"
+#include "Number.h"
 
 #include "Images.h"
 #include "ServerExchange.h"
@@ -224,7 +225,7 @@ void frm_MAIN::BuildEditorTree() {
     for (std::size_t i = 1; i + 1 < items.size(); ++i) {
         const std::string code = vandrel::AttrOr(items[i], "CODE_OBJ");
         auto* node = new QTreeWidgetItem(root);
-        const long long codeValue = std::atoll(code.c_str());
+        const long long codeValue = vandrel::number::CInt(code);
         node->setText(0, QString::number(i) + ". " + Q(pub_LANG::DicText(dic.get(), codeValue, "TEXT", false)));
         node->setData(0, kKeyRole, Q("E" + code));
         node->setData(0, kExeRole, Q(vandrel::AttrOr(items[i], "EXE_NAME")));

@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
 
     pub_LANG::LoadLanguage();
     vandrel::InstallMessageBoxPresenter();
+    vandrel::InstallQtTranslation(pub_LANG::Code());
     vandrel::SingleInstance instance("Stationdesk");
     if (!instance.Check()) return 0;
 

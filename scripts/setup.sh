@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev qt6-svg-dev
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libpcre2-dev libcurl4-openssl-dev libsodium-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev

@@ -1,4 +1,5 @@
 #include "pub_LANG.h"
+#include "Number.h"
 
 #include "Text.h"
 #include "pub_INI.h"
@@ -119,7 +120,7 @@ Message LookupMessage(xmlNodePtr section, int number, const std::string& p1, con
     m.found = true;
     m.title = LangText(vandrel::FirstChildElement(msg, "TITLE"));
     m.text = FillMessageText(LangText(vandrel::FirstChildElement(msg, "TEXT")), p1, p2);
-    m.style = std::atoi(vandrel::AttrOr(msg, "BTN", "0").c_str());
+    m.style = vandrel::number::CInt(vandrel::AttrOr(msg, "BTN", "0"));
     return m;
 }
 

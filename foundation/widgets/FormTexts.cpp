@@ -1,4 +1,5 @@
 #include "FormTexts.h"
+#include "Number.h"
 
 #include "pub_LANG.h"
 #include "pub_SHELL.h"
@@ -91,7 +92,7 @@ void ApplyColumns(QTreeWidget* list, const std::string& form) {
     std::vector<int> widths;
     for (xmlNodePtr column : ChildElements(columns, "COLUMN")) {
         headers << Q(pub_LANG::LangText(column));
-        widths.push_back(std::atoi(AttrOr(column, "WIDTH", "0").c_str()));
+        widths.push_back(number::CInt(AttrOr(column, "WIDTH", "0")));
     }
     if (list->columnCount() < headers.size()) list->setColumnCount(static_cast<int>(headers.size()));
     list->setHeaderLabels(headers);

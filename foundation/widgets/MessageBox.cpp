@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QPushButton>
 
 #include <map>
@@ -83,6 +85,17 @@ void InstallMessageBoxPresenter() {
         return;
     }
     pub_LANG::SetPresenter([](const pub_LANG::Message& m) { return ShowMessageBox(m); });
+}
+
+bool InstallQtTranslation(const std::string& languageCode) {
+    const QString locale = languageCode == "RUS" ? QStringLiteral("ru") : languageCode == "UKR" ? QStringLiteral("uk") : QString();
+    if (locale.isEmpty() || !qApp) return false;
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace vandrel

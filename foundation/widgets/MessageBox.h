@@ -28,4 +28,9 @@ int ShowMessageBox(const pub_LANG::Message& message, QWidget* parent = nullptr);
 // Makes message boxes the presenter of pub_LANG for this program.
 void InstallMessageBoxPresenter();
 
+// Qt's own texts (the buttons of message boxes, the file dialog) in the
+// program's language: "UKR" or "RUS" from the settings. False when Qt's
+// translation for it is not installed; the texts then stay Qt's defaults.
+bool InstallQtTranslation(const std::string& languageCode);
+
 }  // namespace vandrel

@@ -1,5 +1,6 @@
 #include "ExchangeFiles.h"
 
+#include "Number.h"
 #include "SafeArchive.h"
 #include "cls_XML.h"
 #include "TextFile.h"
@@ -41,9 +42,8 @@ std::vector<OfferedStation> ImportList::NotPresent() const {
         OfferedStation s;
         s.code = code;
         const auto type = Attr(station, "TYPE_CODE_REF");
-        char* end = nullptr;
-        const long long typeCode = type ? std::strtoll(type->c_str(), &end, 10) : -1;
-        if (type && end && *end == '\0') s.typeName = pub_LANG::DicText(types.get(), typeCode, "NAME", false);
+        const auto typeCode = type ? number::ParseInteger(*type) : std::nullopt;
+        if (typeCode) s.typeName = pub_LANG::DicText(types.get(), *typeCode, "NAME", false);
         s.name = IsValidXmlName(nameAttr) ? AttrOr(station, nameAttr.c_str()) : std::string();
         out.push_back(s);
     }

@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
 
     pub_LANG::LoadLanguage();
     vandrel::InstallMessageBoxPresenter();
+    vandrel::InstallQtTranslation(pub_LANG::Code());
     shoecalc::EstablishSettingDefaults();
 
     QCommandLineParser parser;

@@ -16,6 +16,10 @@ int RunShuntmap(const QStringList& arguments) {
     // comes while the document opens is kept until the window runs.
     vandrel::CloseOnTerminate();
     CShuntmapApp app;
+    // Qt's own buttons speak the language of the settings from the first
+    // message on.
+    app.LoadLanguage();
+    vandrel::InstallQtTranslation(app.LangCode());
     CShuntmapDoc doc(app, arguments.isEmpty() ? std::string() : vandrel::S(arguments.first()));
     if (doc.Start() != StartResult::Ready) return 1;
 

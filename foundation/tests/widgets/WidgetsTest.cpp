@@ -128,6 +128,24 @@ TEST_F(Widgets, MessageBoxStylesAndAnswers) {
     EXPECT_EQ(vandrel::ShowMessageBox(m), pub_LANG::kNo);
 }
 
+TEST_F(Widgets, QtsOwnButtonsSpeakTheProgramsLanguage) {
+    ASSERT_TRUE(vandrel::InstallQtTranslation("UKR"));
+    EXPECT_FALSE(vandrel::InstallQtTranslation("ENG"));
+    pub_LANG::Message m;
+    m.found = true;
+    m.title = "Видалення";
+    m.text = "Видалити?";
+    m.style = 36;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text().remove('&'), "Так");
+        EXPECT_EQ(box->button(QMessageBox::No)->text().remove('&'), "Ні");
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(vandrel::ShowMessageBox(m), pub_LANG::kYes);
+}
+
 TEST_F(Widgets, ASecondInstanceBringsTheFirstToTheFront) {
     QWidget window;
     window.showMinimized();
