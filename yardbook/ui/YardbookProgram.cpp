@@ -6,8 +6,6 @@
 #include "MessageBox.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <memory>
 
@@ -25,11 +23,9 @@ int RunYardbook(const QStringList& arguments) {
     app.LoadLanguage();
     app.ReadSettings(code);
 
-    // Qt's own buttons in the program's language.
-    QTranslator qtTexts;
-    if (qtTexts.load(app.LangCode() == "RUS" ? QStringLiteral("qtbase_ru") : QStringLiteral("qtbase_uk"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    // Qt's own buttons speak the language of the settings from the first
+    // message on.
+    vandrel::InstallQtTranslation(app.LangCode());
 
     CYardbookDoc doc(app, code);
     int exitCode = 0;
