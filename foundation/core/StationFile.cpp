@@ -2,6 +2,7 @@
 
 #include "Number.h"
 #include "StationGuard.h"
+#include "Text.h"
 #include "TextFile.h"
 #include "pub_PATH.h"
 
@@ -157,27 +158,18 @@ bool IsLockedFlag(const std::optional<std::string>& value) {
 }
 
 bool StationOnDiskText(xmlDocPtr doc, std::string& text, XmlError* error) {
-    std::string body = kDeclaration;
+    text = kDeclaration;
     if (!doc) return false;
     for (xmlNodePtr node = doc->children; node; node = node->next) {
         if (node->type == XML_DTD_NODE) continue;
         std::string part;
         if (!SerializeNode(node, "windows-1251", part, error)) return false;
-        body += "\r\n";
-        body += part;
+        text += "\r\n";
+        text += part;
     }
     // The line breaks go in wherever "><" stands in the text, comments and
-    // character data included: the text is rewritten, not the tree. One
-    // pass into a new text: replacing in place would move the rest of a
-    // large document at every break.
-    text.clear();
-    text.reserve(body.size() + body.size() / 16);
-    std::size_t from = 0;
-    for (std::size_t pos; (pos = body.find("><", from)) != std::string::npos; from = pos + 1) {
-        text.append(body, from, pos + 1 - from);
-        text.append("\r\n");
-    }
-    text.append(body, from, std::string::npos);
+    // character data included: the text is rewritten, not the tree.
+    ReplaceAll(text, "><", ">\r\n<");
     return true;
 }
 

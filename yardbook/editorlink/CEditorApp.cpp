@@ -78,10 +78,7 @@ std::string CEditorApp::FormText(const std::string& form, const std::string& tai
 }
 
 std::string CEditorApp::LangChildText(const xmlNode* element) const {
-    if (!element) return {};
-    if (vandrel::IsValidXmlName(m_langCode))
-        if (xmlNodePtr child = vandrel::FirstChildElement(element, m_langCode)) return vandrel::NodeText(child);
-    return vandrel::NodeText(element);
+    return pub_LANG::LangText(element, m_langCode, pub_LANG::Fallback::WholeText);
 }
 
 // --- messages ------------------------------------------------------------------
@@ -199,11 +196,14 @@ vandrel::XmlDoc CEditorApp::TransformWithParam(xmlDocPtr source, const std::stri
 }
 
 vandrel::SharedDoc CEditorApp::ListDocument(const std::string& dicName, const std::string& xslName,
-                                              const std::string& paramName, const std::string& paramValue) {
+                                            const std::string& paramName, const std::string& paramValue,
+                                            MissingFile missing) {
     vandrel::SharedDoc source = m_station;
     const std::string dic = TrimWhite(dicName);
     if (!dic.empty()) {
-        vandrel::XmlDoc loaded = LoadXmlFile(FindFile("Dic/" + dic + ".xml"));
+        const std::string path = FindFile("Dic/" + dic + ".xml");
+        if (missing == MissingFile::Silent && !IsFile(path)) return nullptr;
+        vandrel::XmlDoc loaded = LoadXmlFile(path);
         if (!loaded) return nullptr;
         source = vandrel::Share(std::move(loaded));
     }

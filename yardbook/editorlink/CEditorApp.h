@@ -27,6 +27,10 @@ namespace editor_link {
 // The three kinds of built-in texts, each with its own title and box style.
 enum class BuiltIn { Error, Warning, Confirmation };
 
+// Whether a missing dictionary or transform is told to the user. The lists
+// of the dialogs only get shorter without one; the data layer reports it.
+enum class MissingFile { Report, Silent };
+
 // Title, text and box style of one numbered message.
 struct MessageInfo {
     std::string title;
@@ -94,9 +98,12 @@ public:
     vandrel::XmlDoc TransformWithParam(xmlDocPtr source, const std::string& xslPath, const std::string& paramName,
                                        const std::string& paramValue) override;
     // The dictionary Dic/<dicName>.xml (the open station without a name), run
-    // through Xsl/<xslName>.xsl when a transform is named.
+    // through Xsl/<xslName>.xsl when a transform is named. Null when a file is
+    // missing (message 2 unless `missing` is Silent) or does not load
+    // (message 4, always: a broken installed file is worth knowing about).
     vandrel::SharedDoc ListDocument(const std::string& dicName, const std::string& xslName,
-                                    const std::string& paramName = {}, const std::string& paramValue = {});
+                                    const std::string& paramName = {}, const std::string& paramValue = {},
+                                    MissingFile missing = MissingFile::Report);
     // LangChildText of //ITEM[@CODE_OBJ=code]/NAME in that list; "" when absent.
     std::string LookupName(const std::string& code, const std::string& dicName, const std::string& xslName = {});
 

@@ -2,41 +2,23 @@
 #include "CYardbookDoc.h"
 
 #include "CNumber.h"
-#include "StationGuard.h"
+#include "StationFile.h"
 #include "Text.h"
-#include "TextFile.h"
 #include "YardbookText.h"
 #include "pub_CONV.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <cstdio>
 
 namespace yardbook {
 namespace {
 
-constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
-
 std::string SixDigits(int code) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%06d", code);
     return buffer;
-}
-
-bool FlagSet(const std::optional<std::string>& value) {
-    return value && cnumber::CInt(vandrel::Trimmed(*value)) > 0;
-}
-
-// The lock flag as the file on disk has it now; nullopt when it cannot be read.
-std::optional<bool> LockedOnDisk(const std::string& path) {
-    vandrel::XmlDoc disk = vandrel::ParseXmlFile(path, {vandrel::Blanks::Drop, true});
-    if (!disk) return std::nullopt;
-    const xmlNodePtr head = vandrel::SelectFirst(disk.get(), "//HEAD");
-    if (!head) return std::nullopt;
-    return FlagSet(vandrel::Attr(head, "pr_locked"));
 }
 
 }  // namespace
@@ -45,7 +27,11 @@ CYardbookDoc::CYardbookDoc(CYardbookApp& app, int stationCode) : m_app(app), m_s
 
 CYardbookDoc::~CYardbookDoc() { CloseStation(); }
 
-xmlNodePtr CYardbookDoc::HeadElement() const { return m_doc ? vandrel::SelectFirst(m_doc.get(), "//HEAD") : nullptr; }
+// The first HEAD in document order, found without walking the whole document
+// (an expression would visit every element of a large station).
+xmlNodePtr CYardbookDoc::HeadElement() const {
+    return m_doc ? vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(m_doc.get()), "HEAD") : nullptr;
+}
 
 bool CYardbookDoc::OpenStation() {
     if (m_stationCode < 1) {
@@ -87,30 +73,37 @@ bool CYardbookDoc::LockStation() {
         m_app.Notify(47, BuiltIn::Error, "Помилка встановлення ознаки блокування файлу обраного роздільного пункту.");
         return false;
     };
-    const xmlNodePtr head = HeadForLockFlag();
-    if (!head) return fail();
-    const auto guard = vandrel::GuardStationFile(m_filePath);
-    if (!guard) return fail();
-    // The file may have been locked by another editor since it was loaded.
-    const std::optional<bool> onDisk = LockedOnDisk(m_filePath);
-    if (FlagSet(vandrel::Attr(head, "pr_locked")) || onDisk.value_or(false)) {
+    const auto lockedByOther = [this] {
         m_app.Notify(46, BuiltIn::Error,
                      "Файл обраного роздільного пункту ||в поточний момент заблокований іншим редактором.||"
                      "Закройте всі редактори Стелвар та повторіть спробу.");
         return false;
-    }
-    if (!onDisk) return fail();
+    };
+    const xmlNodePtr head = HeadForLockFlag();
+    if (!head) return fail();
+    // The flag of the document as loaded counts by this editor's own reading
+    // (any number above 0); the file on disk by the foundation's.
+    const auto loadedFlag = vandrel::Attr(head, "pr_locked");
+    if (loadedFlag && cnumber::CInt(vandrel::Trimmed(*loadedFlag)) > 0) return lockedByOther();
+    // The flag is read from the file on disk under the system's guard: the
+    // file may have been locked by another editor since it was loaded.
     const auto previous = vandrel::Attr(head, "pr_locked");
-    if (!xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST "1")) return fail();
-    m_locking = true;
-    const bool saved = SaveStation(false);
-    m_locking = false;
-    if (!saved) {
-        RestoreLockFlag(head, previous);
-        return fail();
+    const vandrel::LockStep step = vandrel::LockStationFile(m_filePath, [&] {
+        if (!xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST "1")) return false;
+        m_locking = true;
+        const bool saved = SaveStation(false);
+        m_locking = false;
+        if (!saved) RestoreLockFlag(head, previous);
+        return saved;
+    });
+    switch (step) {
+        case vandrel::LockStep::Acquired: m_lockedByUs = true; return true;
+        case vandrel::LockStep::LockedByOther: return lockedByOther();
+        case vandrel::LockStep::Busy:
+        case vandrel::LockStep::Unreadable:
+        case vandrel::LockStep::SaveFailed: break;
     }
-    m_lockedByUs = true;
-    return true;
+    return fail();
 }
 
 bool CYardbookDoc::UnlockStation() {
@@ -159,29 +152,34 @@ bool CYardbookDoc::SaveStation(bool stampDate) {
                      m_stationName);
         return false;
     }
-    const std::optional<std::string> text = ReformatForSave();
-    if (!text || !vandrel::WriteFileAtomic(m_filePath, *text)) return fail();
+    // The foundation's writer: the on-disk form, read back before the rename.
+    if (!vandrel::WriteStationFile(m_doc.get(), m_filePath, vandrel::StationForm::OnDisk)) return fail();
     xmlFree(const_cast<xmlChar*>(m_doc->encoding));
     m_doc->encoding = xmlStrdup(BAD_CAST "windows-1251");
     ++m_saveCount;
     return true;
 }
 
-// The document in memory holds no blank text (it was loaded without it), so
-// the same document always gives the same text and repeated saves add no
-// blank lines.
 std::optional<std::string> CYardbookDoc::ReformatForSave() const {
-    if (!m_doc) return std::nullopt;
-    std::string text = kDeclaration;
-    for (xmlNodePtr node = m_doc->children; node; node = node->next) {
-        if (node->type == XML_DTD_NODE) continue;
-        std::string part;
-        if (!vandrel::SerializeNode(node, "windows-1251", part)) return std::nullopt;
-        text += "\r\n" + part;
-    }
-    vandrel::ReplaceAll(text, "><", ">\r\n<");
-    if (!vandrel::ParseXmlMemory(text, m_filePath, {vandrel::Blanks::Drop, false})) return std::nullopt;
+    std::string text;
+    if (!m_doc || !vandrel::StationOnDiskText(m_doc.get(), text)) return std::nullopt;
     return text;
+}
+
+bool CYardbookDoc::CommitChange() {
+    if (SaveStation(true)) return true;
+    RevertToDisk();
+    return false;
+}
+
+void CYardbookDoc::RevertToDisk() {
+    if (!m_doc || m_filePath.empty()) return;
+    // The file still carries this program's lock flag, so the lock stays ours.
+    vandrel::XmlDoc loaded = m_app.LoadXmlFile(m_filePath);
+    if (!loaded) return;
+    m_doc = vandrel::Share(std::move(loaded));
+    m_app.SetStationSource(m_doc);
+    EnsureParksStructure();
 }
 
 void CYardbookDoc::CloseStation() {

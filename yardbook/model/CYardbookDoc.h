@@ -9,9 +9,12 @@
 // this program does not hold its lock.
 //
 // Operations report every failure in a numbered message (or its built-in
-// text) through the application, then return failure; they never throw.
-// Element pointers handed out stay valid until the element is removed; keep
-// codes, not pointers, across operations. The application object passed in
+// text) through the application, then return failure; they never throw. A
+// change the file refuses to take (message 6) is undone: the document in
+// memory is read again from the file, the lock kept, so that what the windows
+// show never differs from what is on disk. Element pointers handed out stay
+// valid until the element is removed or the document is read again after a
+// failed save; keep codes, not pointers, across operations. The application object passed in
 // must outlive the document object, whose end still clears the lock through it.
 #pragma once
 
@@ -60,9 +63,9 @@ public:
     bool StampDate();
     void CloseStation();
     void LoadStationHeader(int code);
-    // The document in its on-disk form: the declaration of windows-1251 on the
-    // first line, every element on a line of its own. Nothing when that text
-    // would not load back, so that a save never writes what cannot be read.
+    // The document in its on-disk form, as the foundation's writer saves it:
+    // the declaration of windows-1251 on the first line, every element on a
+    // line of its own. Nothing when the document cannot be written so.
     std::optional<std::string> ReformatForSave() const;
 
     // --- finding objects ---------------------------------------------------------
@@ -141,6 +144,10 @@ private:
     xmlNodePtr HeadElement() const;
     void RestoreLockFlag(xmlNodePtr head, const std::optional<std::string>& previous);
     xmlNodePtr HeadForLockFlag();
+    // Saves a committed change with a new date; on failure reads the document
+    // back from the file, so the change is gone from memory too.
+    bool CommitChange();
+    void RevertToDisk();
 
     CYardbookApp& m_app;
     int m_stationCode;

@@ -238,8 +238,7 @@ int CYardbookDoc::AddParkSystem(const std::string& rawName, const std::string& r
         return -1;
     }
     if (!CreateParkSystemElement(code, name, nameRod)) return -1;
-    SaveStation(true);
-    return code;
+    return CommitChange() ? code : -1;
 }
 
 int CYardbookDoc::AddPark(const TreeObjInfo& parent, const std::string& rawName, const std::string& rawNameRod,
@@ -268,8 +267,7 @@ int CYardbookDoc::AddPark(const TreeObjInfo& parent, const std::string& rawName,
         return -1;
     }
     if (!CreateParkElement(parentElement, code, name, nameRod, type)) return -1;
-    SaveStation(true);
-    return code;
+    return CommitChange() ? code : -1;
 }
 
 // --- editing ---------------------------------------------------------------------------------
@@ -329,10 +327,12 @@ EditResult CYardbookDoc::EditNamed(bool isPark, const TreeObjInfo& object, const
                      "станції.");
         return EditResult::Failed;
     }
-    if (!SetAttr(x, "NAME_FULL", name) || !SetAttr(x, "NAME_ROD", nameRod)) return refused();
-    if (isPark && !SetAttr(x, "TYPE_CODE_REF", std::to_string(values.type))) return refused();
-    SaveStation(true);
-    return EditResult::Changed;
+    if (!SetAttr(x, "NAME_FULL", name) || !SetAttr(x, "NAME_ROD", nameRod) ||
+        (isPark && !SetAttr(x, "TYPE_CODE_REF", std::to_string(values.type)))) {
+        RevertToDisk();
+        return refused();
+    }
+    return CommitChange() ? EditResult::Changed : EditResult::Failed;
 }
 
 // --- deleting ----------------------------------------------------------------------------------
@@ -413,8 +413,7 @@ bool CYardbookDoc::DeleteNamed(bool isPark, const TreeObjInfo& object, const Tre
     }
     xmlUnlinkNode(x);
     xmlFreeNode(x);
-    SaveStation(true);
-    return true;
+    return CommitChange();
 }
 
 // --- cascades ----------------------------------------------------------------------------------
@@ -476,8 +475,7 @@ bool CYardbookDoc::MoveObject(const TreeObjInfo& object, const TreeObjInfo& neig
         xmlAddChild(p, moving);  // never lose the element
         return fail();
     }
-    SaveStation(true);
-    return true;
+    return CommitChange();
 }
 
 }  // namespace yardbook

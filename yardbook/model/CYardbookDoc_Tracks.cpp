@@ -43,10 +43,11 @@ bool CYardbookDoc::WriteTrack(xmlNodePtr element, const CTrackInfo& info) {
     }
     if (TrackNumberTaken(element->parent, info, info.code)) return false;
     if (!WriteTrackAttributes(element, info)) {
+        RevertToDisk();
         m_app.Notify(15, BuiltIn::Error, "Помилка при збережені змін у XML документ станції.");
         return false;
     }
-    return SaveStation(true);
+    return CommitChange();
 }
 
 bool CYardbookDoc::AddTrack(const TreeObjInfo& listRoot, CTrackInfo& info) {
@@ -126,8 +127,7 @@ bool CYardbookDoc::DeleteTrack(const TreeObjInfo& object, const std::string& nam
     // Everything inside the track, its profile and calculations too, goes with it.
     xmlUnlinkNode(element);
     xmlFreeNode(element);
-    SaveStation(true);
-    return true;
+    return CommitChange();
 }
 
 }  // namespace yardbook

@@ -1,0 +1,48 @@
+#include "YardbookProgram.h"
+
+#include "CMainFrame.h"
+#include "CloseOnTerminate.h"
+#include "FormTexts.h"
+#include "MessageBox.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace yardbook::ui {
+
+int RunYardbook(const QStringList& arguments) {
+    vandrel::InstallMessageBoxPresenter();
+    // Asked by the system to end, the editor closes its window as the user
+    // would, which clears the lock and writes the settings.
+    vandrel::CloseOnTerminate();
+    std::vector<std::string> args;
+    for (const QString& a : arguments) args.push_back(a.toStdString());
+    CYardbookApp app;
+    const int code = CYardbookApp::StationCodeArgument(args);
+    app.LoadLanguage();
+    app.ReadSettings(code);
+
+    // Qt's own buttons speak the language of the settings from the first
+    // message on.
+    vandrel::InstallQtTranslation(app.LangCode());
+
+    CYardbookDoc doc(app, code);
+    int exitCode = 0;
+    {
+        CMainFrame window(app, doc);
+        if (doc.OpenStation()) {
+            window.Start();
+            vandrel::ShowAsStarted(&window);
+            QApplication::exec();
+            if (window.Abandoned()) exitCode = 1;
+        } else {
+            exitCode = 1;
+        }
+    }
+    doc.CloseStation();
+    app.WriteSettings(code);
+    return exitCode;
+}
+
+}  // namespace yardbook::ui
