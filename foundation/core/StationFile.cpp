@@ -67,7 +67,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBatch = 1 << 18;
+    static constexpr std::size_t kBatch = 1 << 16;
 
     void Hand() {
         if (m_pending.empty()) return;
