@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -191,12 +192,34 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
     if (form == StationForm::OnDisk) {
         std::string text;
         if (!StationOnDiskText(doc, text, error)) return false;
-        XmlError parseError;
-        XmlDoc back = ParseXmlMemory(text, path, {Blanks::Drop, false}, &parseError);
-        if (!back) return fail(CoreError::ReadBack, "The written form of the document does not read back: " + parseError.text,
-                               notSaved);
-        if (!WriteFileAtomic(path, text, &ioError)) return fail(CoreError::WriteFailed, ioError, notSaved);
-        if (reread) *reread = std::move(back);
+        if (reread) {
+            // The caller goes on with the document read back from the bytes.
+            XmlError parseError;
+            XmlDoc back = ParseXmlMemory(text, path, {Blanks::Drop, false}, &parseError);
+            if (!back)
+                return fail(CoreError::ReadBack,
+                            "The written form of the document does not read back: " + parseError.text, notSaved);
+            if (!WriteFileAtomic(path, text, &ioError)) return fail(CoreError::WriteFailed, ioError, notSaved);
+            *reread = std::move(back);
+        } else {
+            // Only whether it reads back: checked on the second core while
+            // the bytes go out, and the rename waits for the answer.
+            ReadBack check;
+            for (std::size_t at = 0; at < text.size(); at += 1 << 16)
+                check.Feed(text.data() + at, std::min<std::size_t>(1 << 16, text.size() - at));
+            bool readsBack = true;
+            const bool written = WriteFileAtomic(
+                path,
+                [&](const auto& write) {
+                    const bool ok = write(text.data(), text.size());
+                    readsBack = check.Finish();
+                    return ok && readsBack;
+                },
+                &ioError);
+            if (!readsBack)
+                return fail(CoreError::ReadBack, "The written form of the document does not read back", notSaved);
+            if (!written) return fail(CoreError::WriteFailed, ioError, notSaved);
+        }
         if (error) *error = XmlError{};
         return true;
     }
