@@ -63,7 +63,7 @@ void ServerExchange::Import() {
         pub_LANG::ShowMessage(8, error);
         return;
     }
-    frm_IMPORT window(listPath, [&](const std::vector<std::string>&) {
+    frm_IMPORT window(listPath, [&](const std::vector<std::string>& ticked) {
         const std::string stamp = pub_CONV::FileStamp();
         const std::string forServer = tmp + "ImportListForServer " + stamp + ".7z";
         const std::string answer = tmp + "Import " + stamp + ".7z";
@@ -71,7 +71,7 @@ void ServerExchange::Import() {
         if (!Transfer(2, pub_INI::GetIni("Stationdesk", "UrlImport"), forServer, answer)) return false;
         std::vector<std::string> installed;
         std::string why;
-        if (!vandrel::InstallStations(answer, pub_PATH::DataPath(), tmp, installed, why)) {
+        if (!vandrel::InstallStations(answer, pub_PATH::DataPath(), tmp, ticked, installed, why)) {
             pub_LANG::ShowMessage(2, why);  // of the import window, which is open
             return false;
         }

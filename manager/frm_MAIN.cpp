@@ -193,8 +193,12 @@ void frm_MAIN::BuildStationList() {
         if (!m_xml.Load(code)) continue;
         auto stat = m_xml.Stat();
         auto* node = new QTreeWidgetItem(root);
-        node->setText(0, Q(stat->NameFull()));
-        node->setData(0, kKeyRole, Q(stat->ID()));
+        // The node stands for the file: a document whose own code is not the
+        // one of its name is listed under its file name, never as a second
+        // node of the station it claims to be.
+        const bool ownCode = stat->Code() == code;
+        node->setText(0, ownCode ? Q(stat->NameFull()) : file);
+        node->setData(0, kKeyRole, Q("S" + code));
         node->setIcon(0, vandrel::ImageIcon(QStringLiteral("CLOSE")));
         const xmlNodePtr head = vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(m_xml.Source()), "HEAD");
         const bool current = head && vandrel::Attr(head, "version") == pub_PUBLIC::VersionString() &&
@@ -326,6 +330,14 @@ void frm_MAIN::CopyFromDisk() {
     std::string why;
     if (target.isEmpty() || !cls_XML::IsStationDocument(S(chosen), why)) {
         pub_LANG::ShowMessage(9, S(source.fileName()), why);
+        backHome();
+        return;
+    }
+    // A station is found by its file name: a document of another station
+    // under this name could never be opened, and a delete of either would
+    // remove the wrong file.
+    if (!cls_XML::IsStationDocument(S(chosen), why, code)) {
+        pub_LANG::ShowMessage(12, S(source.fileName()), why);
         backHome();
         return;
     }

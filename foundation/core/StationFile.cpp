@@ -251,6 +251,12 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
     return true;
 }
 
+std::optional<bool> IsLockedOnDisk(const std::string& path) {
+    const auto flag = LockFlagOnDisk(path);
+    if (!flag) return std::nullopt;
+    return IsLockedFlag(*flag);
+}
+
 LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave) {
     const auto guard = GuardStationFile(path);
     if (!guard) return LockStep::Busy;

@@ -42,6 +42,10 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
 // absent and anything else is not.
 bool IsLockedFlag(const std::optional<std::string>& value);
 
+// The lock flag of the file at `path` as it is on disk, read without parsing
+// the whole document; nullopt when the file cannot be read up to its HEAD.
+std::optional<bool> IsLockedOnDisk(const std::string& path);
+
 enum class LockStep {
     Acquired,       // the flag was clear on disk and `setFlagAndSave` succeeded
     LockedByOther,  // the file on disk carries the flag

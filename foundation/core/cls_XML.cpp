@@ -1,5 +1,6 @@
 #include "cls_XML.h"
 
+#include "Number.h"
 #include "StationFile.h"
 #include "Text.h"
 #include "pub_CONV.h"
@@ -142,7 +143,7 @@ bool cls_XML::Convert() {
     return true;
 }
 
-bool cls_XML::IsStationDocument(const std::string& path, std::string& why) {
+bool cls_XML::IsStationDocument(const std::string& path, std::string& why, const std::string& expectedCode) {
     vandrel::XmlError error;
     const vandrel::XmlDoc doc = vandrel::ParseXmlFile(path, {vandrel::Blanks::Drop, true, true}, &error);
     if (!doc) {
@@ -150,9 +151,18 @@ bool cls_XML::IsStationDocument(const std::string& path, std::string& why) {
         return false;
     }
     const auto root = reinterpret_cast<xmlNodePtr>(doc.get());
-    if (!vandrel::FindDescendant(root, "HEAD") || !vandrel::FindDescendant(root, "STATION")) {
+    const xmlNodePtr station = vandrel::FindDescendant(root, "STATION");
+    if (!vandrel::FindDescendant(root, "HEAD") || !station) {
         why = "The document has no HEAD or no STATION element";
         return false;
+    }
+    if (!expectedCode.empty()) {
+        const std::string code = vandrel::AttrOr(station, "CODE");
+        const auto own = vandrel::number::ParseInteger(code);
+        if (!own || own != vandrel::number::ParseInteger(expectedCode)) {
+            why = "STATION CODE=\"" + code + "\"";
+            return false;
+        }
     }
     return true;
 }

@@ -70,9 +70,12 @@ public:
     const vandrel::XmlError& LastError() const { return m_error; }
 
     // Whether the file at `path` is a station document the programs can
-    // open: well-formed XML without a document type, with HEAD and STATION.
+    // open: well-formed XML without a document type, in windows-1251 or
+    // UTF-8, with HEAD and STATION; with `expectedCode`, also that STATION's
+    // CODE is that station (the programs find a station by its file name, so
+    // a file of another station under that name could never be reached).
     // `why` says what is wrong when it is not.
-    static bool IsStationDocument(const std::string& path, std::string& why);
+    static bool IsStationDocument(const std::string& path, std::string& why, const std::string& expectedCode = {});
     std::shared_ptr<cls_STAT> Stat() const { return m_stat; }
 
 private:

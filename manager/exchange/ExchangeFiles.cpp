@@ -2,12 +2,14 @@
 
 #include "Number.h"
 #include "SafeArchive.h"
+#include "StationFile.h"
 #include "cls_XML.h"
 #include "TextFile.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_XML.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -92,7 +94,7 @@ bool TakeImportList(const std::string& archive, const std::string& listPath, std
 }
 
 bool InstallStations(const std::string& archive, const std::string& dataFolder, const std::string& tmpFolder,
-                     std::vector<std::string>& installed, std::string& error) {
+                     const std::vector<std::string>& wanted, std::vector<std::string>& installed, std::string& error) {
     installed.clear();
     const std::string folder = PrivateFolder(tmpFolder, "Import");
     const FolderRemoval cleanup(folder);
@@ -108,9 +110,18 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
             error = "The answer holds a file that is not a station document: " + name;
             return false;
         }
+        if (std::find(wanted.begin(), wanted.end(), code) == wanted.end()) {
+            error = "The answer holds a station that was not asked for: " + name;
+            return false;
+        }
         std::string why;
-        if (!cls_XML::IsStationDocument(e.path().string(), why)) {
+        if (!cls_XML::IsStationDocument(e.path().string(), why, code)) {
             error = name + ": " + why;
+            return false;
+        }
+        const std::string local = (fs::path(dataFolder) / (code + "_TRA.xml")).string();
+        if (IsLockedOnDisk(local).value_or(false)) {
+            error = "The local document is open in an editor: " + code + "_TRA.xml";
             return false;
         }
         moves.emplace_back(e.path().string(), code);

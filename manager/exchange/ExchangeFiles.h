@@ -40,9 +40,11 @@ bool TakeImportList(const std::string& archive, const std::string& listPath, std
 
 // Unpacks the server's answer into a private folder of `tmpFolder` and moves
 // its station documents into `dataFolder`, replacing those of the same names.
-// Every file of the answer must be named like a station document and be one;
-// otherwise nothing at all is moved. `installed` gets the codes moved in.
+// Every file of the answer must be named like a station document, be one, be
+// of the station its name gives, and be one of `wanted`; a local document
+// that an editor holds locked is not replaced. Otherwise nothing at all is
+// moved. `installed` gets the codes moved in.
 bool InstallStations(const std::string& archive, const std::string& dataFolder, const std::string& tmpFolder,
-                     std::vector<std::string>& installed, std::string& error);
+                     const std::vector<std::string>& wanted, std::vector<std::string>& installed, std::string& error);
 
 }  // namespace vandrel

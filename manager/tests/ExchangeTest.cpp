@@ -358,6 +358,11 @@ TEST_F(Exchange, BadAnswersAreRefusedAndTheDataFolderStaysAsItWas) {
     install.Write("Tmp/a/b/evil_TRA.xml", "x");
     install.WriteCp1251("Tmp/a/123456_TRA.xml", vtest::StationXml("123456"));
     install.Write("Tmp/a/readme.txt", "not a station");
+    // The local station, unasked for, and a document of another station
+    // under the asked name.
+    install.WriteCp1251("Tmp/u/123456_TRA.xml", vtest::StationXml("123456"));
+    install.WriteCp1251("Tmp/u/322805_TRA.xml", vtest::StationXml("322805"));
+    install.WriteCp1251("Tmp/m/123456_TRA.xml", vtest::StationXml("654321"));
     const struct {
         const char* name;
         QByteArray answer;
@@ -365,6 +370,8 @@ TEST_F(Exchange, BadAnswersAreRefusedAndTheDataFolderStaysAsItWas) {
         {"not an archive", "this is not 7z"},
         {"a path leaving the folder", packed("Tmp/a/b", {"-spf", "../123456_TRA.xml"})},
         {"a file not named like a station document", packed("Tmp/a", {"123456_TRA.xml", "readme.txt"})},
+        {"a station that was not asked for", packed("Tmp/u", {"123456_TRA.xml", "322805_TRA.xml"})},
+        {"a document of another station", packed("Tmp/m", {"123456_TRA.xml"})},
     };
     auto w = Open();
     const auto before = vtest::ReadFile(install.Path("Data/322805_TRA.xml"));

@@ -176,6 +176,15 @@ TEST_F(Manager, CopyFromDiskRefusesTheDataFoldersOwnFileAndAnExistingName) {
     EXPECT_FALSE(fs::exists(install.Path("Data/077777_TRA.xml")));
     messages.messages.pop_back();
 
+    // Nor does a document of another station under this name.
+    install.WriteCp1251("Other/700001_TRA.xml", vtest::StationXml("12345"));
+    chosen = Q(install.Path("Other/700001_TRA.xml"));
+    w->CopyFromDisk();
+    ASSERT_EQ(messages.messages.size(), 3u);
+    EXPECT_EQ(messages.messages[2].number, 12);
+    EXPECT_FALSE(fs::exists(install.Path("Data/700001_TRA.xml")));
+    messages.messages.pop_back();
+
     chosen = Q(install.Path("Other/054321_TRA.xml"));
     w->CopyFromDisk();
     ASSERT_EQ(messages.messages.size(), 3u);
@@ -184,6 +193,21 @@ TEST_F(Manager, CopyFromDiskRefusesTheDataFoldersOwnFileAndAnExistingName) {
     EXPECT_TRUE(QFileInfo(Q(install.Path("Data/054321_TRA.xml"))).permissions() & QFileDevice::WriteOwner);
     EXPECT_NE(w->StationNode("S054321"), nullptr);
     EXPECT_EQ(QDir::currentPath() + "/", Q(install.Base()));
+}
+
+TEST_F(Manager, AFileOfAnotherStationIsListedAsTheFileAndDeletedAlone) {
+    Station("012345", "Вербівка");
+    // Put there by hand: the document of 012345 under another code's name.
+    install.WriteCp1251("Data/700001_TRA.xml", vtest::StationXml("12345"));
+    auto w = Open();
+    EXPECT_EQ(StationTexts(*w), (QStringList{"700001_TRA.xml", "Станція Вербівка"}));
+    QTreeWidgetItem* stray = w->StationNode("S700001");
+    ASSERT_NE(stray, nullptr);
+    w->StationTree()->setCurrentItem(stray);
+    w->Action("mn_DELETE")->trigger();
+    EXPECT_FALSE(fs::exists(install.Path("Data/700001_TRA.xml")));
+    EXPECT_TRUE(fs::exists(install.Path("Data/012345_TRA.xml")));
+    EXPECT_NE(w->StationNode("S012345"), nullptr);
 }
 
 TEST_F(Manager, DeleteAsksFirst) {
