@@ -59,7 +59,10 @@ void ServerExchange::Import() {
     if (!Transfer(1, pub_INI::GetIni("Stationdesk", "UrlImportList"), "", archive)) return;
     const std::string listPath = tmp + "import_list.xml";
     std::string error;
-    if (!vandrel::TakeImportList(archive, listPath, error)) {
+    // A list that cannot be read (or carries a document type) is told, not
+    // shown as an empty window.
+    vandrel::ImportList readable;
+    if (!vandrel::TakeImportList(archive, listPath, error) || !readable.Load(listPath, error)) {
         pub_LANG::ShowMessage(8, error);
         return;
     }
@@ -97,5 +100,5 @@ void ServerExchange::Update() {
     const std::string archive = pub_PATH::TmpPath() + "Update " + pub_CONV::FileStamp() + ".7z";
     if (!Transfer(1, pub_INI::GetIni("Stationdesk", "UrlUpdate"), "", archive)) return;
     pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
-    pub_LANG::ShowMessage(4);
+    pub_LANG::ShowMessage(13);
 }

@@ -109,7 +109,11 @@ void frm_TRANSFER::Finish() {
     m_poll.stop();
     m_running = false;
     m_timer.stop();
-    if (!m_cancelled && !m_transfer.Successfull()) pub_LANG::ShowMessage(3, m_transfer.StatusLine(), "", true);
+    if (!m_cancelled && !m_transfer.Successfull()) {
+        // A refused login says so, rather than passing for a fault of the server.
+        const bool refused = m_transfer.Status() == 401 || m_transfer.Status() == 403;
+        pub_LANG::ShowMessage(refused ? 6 : 3, m_transfer.StatusLine(), "", true);
+    }
     m_transfer.OnStateChange = nullptr;
     done(Succeeded() ? QDialog::Accepted : QDialog::Rejected);
 }

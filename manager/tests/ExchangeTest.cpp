@@ -293,7 +293,7 @@ TEST_F(Exchange, AnUpdateIsDownloadedAndTheNextLauncherAppliesIt) {
     auto w = Open();
     LogIn();
     w->Action("mn_UPDATE")->trigger();
-    EXPECT_EQ(MessageNumbers(), std::vector<int>{4});
+    EXPECT_EQ(MessageNumbers(), std::vector<int>{13});
     const std::string pending = pub_INI::GetIni("Stationdesk", "UpdateFile");
     ASSERT_FALSE(pending.empty());
     EXPECT_EQ(vtest::ReadFile(pending), vtest::ReadFile(serverRoot + "/update/current.7z"));
@@ -313,7 +313,7 @@ TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
     EXPECT_NE(messages.messages[0].text.find("404: Not Found"), std::string::npos) << messages.messages[0].text;
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
 
-    // A wrong password is the server's 401.
+    // A wrong password is the server's 401, and the user is told so.
     driver.on["frm_LOGIN"] = [](QWidget* dialog) {
         auto* login = static_cast<frm_LOGIN*>(dialog);
         login->LoginField()->setText(Q(kLogin));
@@ -321,7 +321,8 @@ TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
         QTest::mouseClick(login->OkButton(), Qt::LeftButton);
     };
     w->Action("mn_IMPORT")->trigger();
-    ASSERT_EQ(MessageNumbers(), (std::vector<int>{3, 3}));
+    ASSERT_EQ(MessageNumbers(), (std::vector<int>{3, 6}));
+    EXPECT_NE(messages.messages[1].text.find("пароль"), std::string::npos);
     EXPECT_NE(messages.messages[1].text.find("401: Unauthorized"), std::string::npos);
     EXPECT_FALSE(fs::exists(install.Path("Data/322905_TRA.xml")));
 }
@@ -399,4 +400,22 @@ TEST_F(Exchange, BadAnswersAreRefusedAndTheDataFolderStaysAsItWas) {
         for (const auto& e : fs::directory_iterator(install.Path("Data"))) data.push_back(e.path().filename().string());
         EXPECT_EQ(data.size(), 1u) << c.name;
     }
+}
+
+TEST_F(Exchange, AnImportListThatCannotBeReadIsToldAndOpensNoWindow) {
+    FakeServer fake;
+    pub_INI::SetIni("Stationdesk", "Url", fake.Url());
+    install.WriteCp1251("Tmp/l/import_list.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                                                  "<!DOCTYPE BODY [<!ENTITY e \"x\">]><BODY><STATION CODE=\"123456\"/></BODY>");
+    const std::string archive = install.Path("Tmp/list.7z");
+    QProcess p;
+    p.setWorkingDirectory(Q(install.Path("Tmp/l")));
+    p.start(VANDREL_ARCHIVER, QStringList{"a", "-t7z", Q(archive), "import_list.xml"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    fake.answers = {QByteArray::fromStdString(vtest::ReadFile(archive))};
+    auto w = Open();
+    LogIn();
+    w->Action("mn_IMPORT")->trigger();
+    EXPECT_EQ(MessageNumbers(), std::vector<int>{8});
+    EXPECT_FALSE(driver.seen.contains("frm_IMPORT"));
 }
