@@ -10,6 +10,8 @@
 #include "YardbookImages.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QThread>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,6 +24,13 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include <signal.h>
 
 using namespace yardbook;
 using namespace yardbook::ui;
@@ -601,6 +610,42 @@ TEST_F(Calculator, RunsWithTheStationUnlockedAndItsChangesAreKept) {
     List()->Run(kDown);
     EXPECT_EQ(TrackCodesOnDisk(5), (std::vector<std::string>{"7", "9", "8"}));
     EXPECT_NE(ReadUtf8("Data/123456_TRA.xml").find("<CALC CODE=\"1\""), std::string::npos);
+}
+
+// The real calculator: it takes the station that the editor let go, holds it
+// while its window is open, and gives it back when asked to end; the editor
+// then holds it again.
+TEST_F(Calculator, TheRealCalculatorTakesTheStationAndGivesItBack) {
+    OpenWindow(2, {2, 5, 8});
+    frame->calculatorPath = QString::fromStdString(Path("Shoecalc"));
+    ASSERT_TRUE(QFile::copy(SHOECALC_BINARY, frame->calculatorPath));
+    for (const char* installed : {"Lang/Shoecalc.xml", "Dic", "Xsl"}) install->CopyInstalled(installed);
+    const std::string station = Path("Data/123456_TRA.xml");
+    const std::string calculator = std::filesystem::canonical(Path("Shoecalc")).string();
+    std::atomic<bool> tookIt{false};
+    std::thread watcher([&] {
+        // The calculator's process, then its lock on the station.
+        pid_t pid = 0;
+        for (int i = 0; i < 600 && !pid; ++i, QThread::msleep(25))
+            for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+                std::error_code ec;
+                if (std::filesystem::read_symlink(e.path() / "exe", ec).string() == calculator) {
+                    pid = static_cast<pid_t>(std::stol(e.path().filename().string()));
+                    break;
+                }
+            }
+        if (!pid) return;
+        for (int i = 0; i < 600 && !tookIt; ++i, QThread::msleep(25))
+            tookIt = vtest::FromCp1251(vtest::ReadFile(station)).find("pr_locked=\"1\"") != std::string::npos;
+        ::kill(pid, SIGTERM);
+    });
+    List()->Run(kCalculate);
+    watcher.join();
+    EXPECT_TRUE(tookIt);
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_FALSE(frame->Abandoned());
+    EXPECT_TRUE(doc->LockedByUs());
+    EXPECT_NE(ReadUtf8("Data/123456_TRA.xml").find("pr_locked=\"1\""), std::string::npos);
 }
 
 TEST_F(Calculator, AStationTakenMeanwhileEndsTheEditorWithoutWritingIt) {
