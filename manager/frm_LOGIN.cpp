@@ -1,6 +1,7 @@
 #include "frm_LOGIN.h"
 
 #include "pub_INI.h"
+#include "pub_LANG.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -57,6 +58,8 @@ frm_LOGIN::frm_LOGIN(vandrel::CredentialStore& store, QWidget* parent) : QDialog
     m_password->setText(Q(saved));
     m_save->setChecked(!saved.empty());
     m_save->setEnabled(canSave);
+    // A disabled box says why.
+    if (!canSave) m_save->setToolTip(vandrel::Q(pub_LANG::ControlText(m_form.Name(), "chk_SAVE_PASS(NO_STORE)")));
     m_ok->setEnabled(!saved.empty());
 
     connect(m_login, &QLineEdit::textChanged, this, &frm_LOGIN::UpdateOk);

@@ -15,9 +15,15 @@ void LinkArchiver(const vtest::ScratchInstall& install) {
     std::filesystem::create_symlink(VANDREL_ARCHIVER, install.Path("7za"));
 }
 
+// Until the started program has written its whole line: the shell creates
+// the file before it writes into it.
 bool WaitForFile(const std::string& path) {
-    for (int i = 0; i < 100 && !QFileInfo::exists(QString::fromStdString(path)); ++i) QThread::msleep(50);
-    return QFileInfo::exists(QString::fromStdString(path));
+    const auto complete = [&] {
+        const std::string text = vtest::ReadFile(path);
+        return !text.empty() && text.back() == '\n';
+    };
+    for (int i = 0; i < 200 && !complete(); ++i) QThread::msleep(50);
+    return complete();
 }
 
 }  // namespace

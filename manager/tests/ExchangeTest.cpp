@@ -278,6 +278,7 @@ TEST_F(Exchange, WithoutACredentialStoreTheBoxIsDisabled) {
     MemoryStore none(saved, false);
     frm_LOGIN login(none);
     EXPECT_FALSE(login.SavePassword()->isEnabled());
+    EXPECT_EQ(login.SavePassword()->toolTip(), "Пароль не можна зберегти: у системі немає сховища паролів.");
     EXPECT_FALSE(login.OkButton()->isEnabled());
     login.LoginField()->setText("a");
     login.PasswordField()->setText("b");
