@@ -41,8 +41,13 @@ public:
     }
 
     std::string ManagerLog(bool expectStarted = true) {
-        const QString log = QString::fromStdString(install.Path("manager.log"));
-        for (int i = 0; expectStarted && i < 100 && !QFileInfo::exists(log); ++i) QThread::msleep(50);
+        // Until a whole line is there: the shell creates the file before it
+        // writes into it.
+        const auto written = [&] {
+            const std::string text = vtest::ReadFile(install.Path("manager.log"));
+            return !text.empty() && text.back() == '\n';
+        };
+        for (int i = 0; expectStarted && i < 200 && !written(); ++i) QThread::msleep(50);
         if (!expectStarted) QThread::msleep(300);
         return vtest::ReadFile(install.Path("manager.log"));
     }

@@ -127,7 +127,9 @@ TEST_F(Manager, StartingAnEditorIsRememberedForTheNextStart) {
         w->EditorTree()->setCurrentItem(w->EditorNode("E2"));
         w->StartEditor();
         EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Editor"), "E2");
-        for (int i = 0; i < 100 && !QFileInfo::exists(Q(install.Path("Tmp/actwriter.args"))); ++i) QThread::msleep(30);
+        // Until the started editor has written its whole line.
+        for (int i = 0; i < 200 && vtest::ReadFile(install.Path("Tmp/actwriter.args")).find('\n') == std::string::npos; ++i)
+            QThread::msleep(30);
         EXPECT_EQ(vtest::ReadFile(install.Path("Tmp/actwriter.args")), "322905\n");
 
         // An editor that is not installed says so and starts nothing.
