@@ -45,7 +45,10 @@ protected:
     // The enabled items of the context menu, by the command's control name.
     std::string Offered(QTreeWidget* tree, QTreeWidgetItem* item) {
         std::string out;
-        for (QAction* a : window->ContextMenu(tree, item)->actions())
+        // The menu must outlive the loop: a temporary in the range would be
+        // gone, with its actions, before the first of them is read.
+        const auto menu = window->ContextMenu(tree, item);
+        for (QAction* a : menu->actions())
             if (!a->isSeparator() && a->isEnabled()) out += (out.empty() ? "" : " ") + vandrel::S(a->objectName());
         return out;
     }
