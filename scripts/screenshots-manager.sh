@@ -5,16 +5,17 @@
 # They land in build/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/demo.sh --prepare
+. scripts/screenshot-common.sh
+demo="$(demo_folder)"
 out="$(pwd)/build/screenshots"
 mkdir -p "$out"
-demo="$(pwd)/build/demo"
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -u
+  . "$SCREENSHOT_COMMON"
   demo="$1"; out="$2"
   "$demo/Stelvar"
-  for i in $(seq 1 50); do xdotool search --name "Менеджер|Стелвар|Stationdesk" >/dev/null 2>&1 && break; sleep 0.2; done
+  wait_for_window "Менеджер|Стелвар|Stationdesk"
   sleep 1
   # The second station of the list: focus the station tree, then arrow keys.
   xdotool mousemove 150 400 click 1; sleep 0.3

@@ -6,22 +6,19 @@
 # instead of laying out the demo one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -n "${1:-}" ]; then
-  demo="$(cd "$1" && pwd)"
-else
-  bash scripts/demo.sh --prepare
-  demo="$(pwd)/build/demo"
-fi
+. scripts/screenshot-common.sh
+demo="$(demo_folder "${1:-}")"
 out="$(pwd)/build/screenshots"
 mkdir -p "$out"
 
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
   set -u
+  . "$SCREENSHOT_COMMON"
   demo="$1"; out="$2"
   # Track 2 of the sample station 322905: six marks, five areas, two calculations.
   VANDREL_MESSAGE_LOG="$out/shoecalc-messages.log" "$demo/Shoecalc" 322905 PARK 2 &
   pid=$!
-  for i in $(seq 1 50); do xdotool search --name "Ковилар" >/dev/null 2>&1 && break; sleep 0.2; done
+  wait_for_window "Ковилар"
   sleep 1.5
   # The focus into the marks table, its second row selected.
   xdotool mousemove 400 110 click 1; sleep 0.3

@@ -6,24 +6,22 @@
 # folder (one with the editor in it) instead of the demo installation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -z "${SHUNTMAP_DEMO:-}" ]; then
-  bash scripts/demo.sh --prepare
-fi
-demo="${SHUNTMAP_DEMO:-$(pwd)/build/demo}"
+. scripts/screenshot-common.sh
+demo="$(demo_folder "${SHUNTMAP_DEMO:-}")"
 out="$(pwd)/build/screenshots"
 mkdir -p "$out"
 # The editor works on a copy, so that the sample stays as installed.
-work="$(mktemp -d)"
+work="$(work_copy "$demo")"
 trap 'rm -rf "$work"' EXIT
-cp -r "$demo"/. "$work"/
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -u
+  . "$SCREENSHOT_COMMON"
   work="$1"; out="$2"
   cd "$work"
   ./Shuntmap 322905 &
   pid=$!
-  for i in $(seq 1 50); do xdotool search --name "Стелвар" >/dev/null 2>&1 && break; sleep 0.2; done
+  wait_for_window "Стелвар"
   sleep 1
   import -window root "$out/shuntmap-main.png"
   # The first group of the right tree, opened with a double click.

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -187,26 +186,12 @@ TEST(Generated, NumbersHaveTheirEditorsSeparators) {
     EXPECT_EQ(bytes.find("LENGTH=\"1."), std::string::npos);
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-ToolRun Genstation(const QStringList& args) {
-    QProcess p;
-    p.start(GENSTATION_EXE, args);
-    ToolRun r;
-    if (!p.waitForFinished(120000)) return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
-}
+vtest::ToolRun Genstation(const QStringList& args) { return vtest::RunTool(GENSTATION_EXE, args); }
 
 TEST(Generated, ToolWritesTheLibrarysDocumentAndRefusesBadArguments) {
     QTemporaryDir dir;
     const QString file = dir.filePath("out.xml");
-    const ToolRun done = Genstation({file, "150000", "123"});
+    const vtest::ToolRun done = Genstation({file, "150000", "123"});
     ASSERT_EQ(done.exitCode, 0) << done.err;
     EXPECT_EQ(vtest::ReadFile(file.toStdString()), Bytes({150000, 123}));
 
@@ -229,7 +214,7 @@ TEST(Generated, ToolWritesTheLibrarysDocumentAndRefusesBadArguments) {
              {{other, "--bogus"}, 2, "bogus"},
              {{dir.filePath("no such folder/x.xml"), "1000"}, 1, "cannot write"},
          }) {
-        const ToolRun r = Genstation(c.args);
+        const vtest::ToolRun r = Genstation(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos)
             << c.args.join(' ').toStdString() << ": " << r.out << r.err;
