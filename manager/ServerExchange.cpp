@@ -1,6 +1,8 @@
 #include "ServerExchange.h"
 
 #include "ExchangeFiles.h"
+#include "Number.h"
+#include "UpdatePackage.h"
 #include "cls_XMLHTTP_FileTransfer.h"
 #include "frm_IMPORT.h"
 #include "frm_LOGIN.h"
@@ -13,6 +15,9 @@
 #include "pub_SHELL.h"
 
 #include <QLineEdit>
+
+#include <cstdint>
+#include <cstdio>
 
 ServerExchange::ServerExchange(frm_MAIN& main, std::unique_ptr<vandrel::CredentialStore> store)
     : m_main(main), m_store(std::move(store)) {}
@@ -47,6 +52,11 @@ bool ServerExchange::Transfer(int mode, const std::string& path, const std::stri
     transfer.Password = m_password;
     transfer.SrcFilePath = source;
     transfer.DestFilePath = destination;
+    // What a server may send is bounded: MaxAnswerMB of the settings, 256 MB
+    // when unset.
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    const auto mb = vandrel::number::ParseInteger(pub_INI::GetIni("Stationdesk", "MaxAnswerMB"));
+    transfer.MaxAnswerBytes = (mb && *mb > 0 && *mb < (INT64_MAX / kMegabyte) ? *mb : 256) * kMegabyte;
     frm_TRANSFER window(transfer, mode, &m_main);
     window.exec();
     return window.Succeeded();
@@ -99,6 +109,15 @@ void ServerExchange::Update() {
     if (!Login()) return;
     const std::string archive = pub_PATH::TmpPath() + "Update " + pub_CONV::FileStamp() + ".7z";
     if (!Transfer(1, pub_INI::GetIni("Stationdesk", "UrlUpdate"), "", archive)) return;
+    // Checked as it arrives, so that what would be refused at the next start
+    // is refused now and never announced.
+    std::string refused;
+    const std::string base = pub_PATH::BasePath();
+    if (!vandrel::update::Check(archive, base, base + vandrel::update::kPublicKeyFile, refused)) {
+        std::remove(archive.c_str());
+        pub_LANG::ShowMessage(7, refused);
+        return;
+    }
     pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
     pub_LANG::ShowMessage(13);
 }

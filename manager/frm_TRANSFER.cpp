@@ -1,6 +1,7 @@
 #include "frm_TRANSFER.h"
 
 #include "Images.h"
+#include "Number.h"
 #include "pub_LANG.h"
 
 #include <QCloseEvent>
@@ -48,10 +49,7 @@ frm_TRANSFER::frm_TRANSFER(vandrel::cls_XMLHTTP_FileTransfer& transfer, int mode
 
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &frm_TRANSFER::Tick);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        m_cancelled = true;
-        m_transfer.Abort();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, &frm_TRANSFER::Cancel);
     m_transfer.OnStateChange = [this](int state) { UpdateStatus(state); };
 }
 
@@ -65,15 +63,40 @@ int frm_TRANSFER::VisiblePicture() const {
     return -1;
 }
 
+QString frm_TRANSFER::ActionText() const { return m_action->text(); }
+
+void frm_TRANSFER::Cancel() {
+    if (!m_running) return;
+    m_cancelled = true;
+    m_transfer.Abort();
+    Finish();
+}
+
+void frm_TRANSFER::reject() {
+    if (m_running) Cancel();
+    else QDialog::reject();
+}
+
 void frm_TRANSFER::Tick() {
     setWindowTitle(CaptionAfter(m_caption, m_clock.isValid() ? m_clock.elapsed() / 1000 : 0));
+    UpdateStatus(m_transfer.ReadyState());
     const int now = VisiblePicture();
     if (now >= 0) m_pictures[static_cast<std::size_t>(now)]->hide();
     m_pictures[static_cast<std::size_t>((now + 1) % static_cast<int>(m_pictures.size()))]->show();
 }
 
 void frm_TRANSFER::UpdateStatus(int state) {
-    m_action->setText(Q(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(" + std::to_string(state) + ")")));
+    const auto kilobytes = [](std::int64_t bytes) { return vandrel::number::Integer((bytes + 1023) / 1024); };
+    std::string text;
+    if (state == 3)
+        text = pub_LANG::FillMessageText(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(receive)"),
+                                         kilobytes(m_transfer.Received()), "");
+    else if (state == 1 && m_mode == 2 && m_transfer.Sent() > 0)
+        text = pub_LANG::FillMessageText(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(send)"),
+                                         kilobytes(m_transfer.Sent()), "");
+    else
+        text = pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(" + std::to_string(state) + ")");
+    m_action->setText(Q(text));
 }
 
 void frm_TRANSFER::showEvent(QShowEvent* event) {
@@ -84,9 +107,14 @@ void frm_TRANSFER::showEvent(QShowEvent* event) {
 }
 
 void frm_TRANSFER::closeEvent(QCloseEvent* event) {
-    // Only the end of the request closes the window.
-    if (m_running) event->ignore();
-    else QDialog::closeEvent(event);
+    // The close box aborts, as "Перервати" does; the window itself closes
+    // only when the request has ended.
+    if (m_running) {
+        event->ignore();
+        Cancel();
+    } else {
+        QDialog::closeEvent(event);
+    }
 }
 
 void frm_TRANSFER::Run() {
@@ -94,6 +122,7 @@ void frm_TRANSFER::Run() {
     m_timer.start();
     m_running = true;
     if (!m_transfer.Start(m_mode == 2)) return Finish();
+    UpdateStatus(m_transfer.ReadyState());
     // The request advances from the event loop of the window, so the picture,
     // the caption and the cancel button keep working without a loop of our own.
     m_poll.setInterval(10);
@@ -105,15 +134,44 @@ void frm_TRANSFER::Poll() {
     if (m_transfer.Step(0)) Finish();
 }
 
-void frm_TRANSFER::Finish() {
-    m_poll.stop();
-    m_running = false;
-    m_timer.stop();
-    if (!m_cancelled && !m_transfer.Successfull()) {
+void frm_TRANSFER::ShowFailure() const {
+    using vandrel::TransferResult;
+    const std::string form = m_form.Name();
+    auto reason = [&](const char* key) { return pub_LANG::ControlText(form, std::string("lbl_REASON(") + key + ")"); };
+    switch (m_transfer.Result()) {
+    case TransferResult::HttpStatus: {
         // A refused login says so, rather than passing for a fault of the server.
         const bool refused = m_transfer.Status() == 401 || m_transfer.Status() == 403;
         pub_LANG::ShowMessage(refused ? 6 : 3, m_transfer.StatusLine(), "", true);
+        break;
     }
+    case TransferResult::TooLarge:
+        pub_LANG::ShowMessage(7, vandrel::number::Integer(m_transfer.MaxAnswerBytes / (1024 * 1024)), "", true);
+        break;
+    case TransferResult::Network: {
+        static const char* const keys[] = {"other", "resolve", "connect", "timeout", "certificate", "other"};
+        pub_LANG::ShowMessage(8, reason(keys[static_cast<int>(m_transfer.Reason())]), m_transfer.StatusText(), true);
+        break;
+    }
+    case TransferResult::CannotWrite:
+        pub_LANG::ShowMessage(8, reason("write"), m_transfer.StatusText(), true);
+        break;
+    case TransferResult::CannotRead:
+        pub_LANG::ShowMessage(8, reason("read"), m_transfer.StatusText(), true);
+        break;
+    case TransferResult::Running:
+    case TransferResult::Succeeded:
+    case TransferResult::Aborted:
+        break;
+    }
+}
+
+void frm_TRANSFER::Finish() {
+    if (!m_running) return;
+    m_poll.stop();
+    m_running = false;
+    m_timer.stop();
+    if (!m_cancelled) ShowFailure();
     m_transfer.OnStateChange = nullptr;
     done(Succeeded() ? QDialog::Accepted : QDialog::Rejected);
 }

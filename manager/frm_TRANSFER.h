@@ -1,6 +1,10 @@
 // The small modal window that runs one request of the server exchange: the
-// pictures move every 500 ms, the caption counts the seconds, "Перервати"
-// aborts. Mode 1 downloads, mode 2 uploads.
+// pictures move every 500 ms, the caption counts the seconds and the label
+// follows the request (connecting, sending, waiting, receiving with the bytes
+// so far). "Перервати", Escape and the window's close box all abort the
+// request the same way; the window is modal until the request has ended, and
+// an aborted request counts as failed without a message. Mode 1 downloads,
+// mode 2 uploads.
 #pragma once
 
 #include "FormTexts.h"
@@ -21,11 +25,15 @@ public:
     frm_TRANSFER(vandrel::cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent = nullptr);
 
     bool Succeeded() const { return m_transfer.Successfull() && !m_cancelled; }
+    bool Cancelled() const { return m_cancelled; }
     // The caption the window had when it opened, ": ", the seconds and " сек.".
     static QString CaptionAfter(const QString& caption, qint64 seconds);
     void Tick();
     int VisiblePicture() const;
     QPushButton* CancelButton() const { return m_cancel; }
+    QString ActionText() const;
+    // Escape: the same as "Перервати" while the request runs.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,6 +46,9 @@ private:
     void Poll();
     void Finish();
     void UpdateStatus(int state);
+    void Cancel();
+    // Tells why a request that was not aborted failed.
+    void ShowFailure() const;
 
     vandrel::FormScope m_form{"frm_TRANSFER"};
     vandrel::cls_XMLHTTP_FileTransfer& m_transfer;

@@ -1,6 +1,8 @@
 #include "SafeArchive.h"
 
+#include "Number.h"
 #include "pub_CONV.h"
+#include "pub_INI.h"
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
 
@@ -33,6 +35,12 @@ bool SafeRelative(const std::string& path) {
 }
 
 }  // namespace
+
+std::int64_t UnpackedSizeLimit() {
+    constexpr std::int64_t kMegabyte = 1024 * 1024;
+    const auto mb = number::ParseInteger(pub_INI::GetIni("Stationdesk", "MaxUnpackedMB"));
+    return (mb && *mb > 0 && *mb < (INT64_MAX / kMegabyte) ? *mb : 1024) * kMegabyte;
+}
 
 std::string PrivateFolder(const std::string& parent, const std::string& prefix) {
     return pub_PATH::StripTrailingSlash(parent) + "/" + prefix + " " + pub_CONV::FileStamp() + " " +
@@ -67,6 +75,15 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
             if (!flush()) return false;
             current = ArchiveEntry{line.substr(7), false};
             have = true;
+        } else if (have && line.rfind("Size = ", 0) == 0) {
+            // Folders may state no size at all.
+            const std::string text = line.substr(7);
+            const auto size = text.empty() ? std::optional<long long>(0) : number::ParseInteger(text);
+            if (!size || *size < 0) {
+                error = "The archive states no size for " + current.path;
+                return false;
+            }
+            current.size = *size;
         } else if (have && line.rfind("Attributes = ", 0) == 0) {
             // "A", "D", or the letters followed by a unix mode such as
             // "A -rw-r--r--": a mode of a link or a device is refused.
@@ -87,8 +104,17 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
 }
 
 bool UnpackPrivately(const std::string& archive, const std::string& folder, bool keepPaths,
-                     std::vector<ArchiveEntry>& entries, std::string& error) {
+                     std::vector<ArchiveEntry>& entries, std::string& error, std::int64_t maxUnpackedBytes) {
     if (!ListArchive(archive, entries, error)) return false;
+    const std::int64_t limit = maxUnpackedBytes < 0 ? UnpackedSizeLimit() : maxUnpackedBytes;
+    std::int64_t total = 0;
+    for (const ArchiveEntry& e : entries) {
+        total += e.size;
+        if (total > limit || e.size > limit) {
+            error = "The archive unpacks to more than " + number::Integer(limit / (1024 * 1024)) + " MB";
+            return false;
+        }
+    }
     std::error_code ec;
     if (fs::exists(folder, ec) || !fs::create_directories(folder, ec)) {
         error = "Cannot make the folder " + folder;

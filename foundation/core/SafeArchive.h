@@ -1,10 +1,13 @@
 // Unpacking 7z archives that come from outside (a server's answer, a program
 // update). The archive is listed first; one that holds an absolute path, a
-// ".." component, a link or a device is refused before anything is written.
+// ".." component, a link or a device is refused before anything is written,
+// and so is one whose files would unpack to more than a set number of bytes
+// (an archive of a few kilobytes can hold gigabytes of zeros).
 // What passes is unpacked into a folder of its own, which the caller then
 // checks and moves from. Failures come back as false with a reason.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,13 @@ namespace vandrel {
 struct ArchiveEntry {
     std::string path;  // as stored, "/" separated
     bool folder = false;
+    std::int64_t size = 0;  // unpacked bytes, as the archive states them
 };
+
+// The bound of an archive's unpacked size: `MaxUnpackedMB` of the section
+// `Stationdesk` in the settings, 1024 MB when it is not set or not a
+// positive whole number.
+std::int64_t UnpackedSizeLimit();
 
 // Lists the entries with the archiver; false when it is no archive or holds
 // an entry that must not be unpacked.
@@ -22,9 +31,11 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
 // Unpacks into `folder`, which must not exist yet and is created; with
 // `keepPaths` the stored folders are kept ("x"), else every file lands in
 // `folder` itself ("e"). Afterwards the folder holds regular files and
-// folders only.
+// folders only. An archive whose listed sizes add up to more than
+// `maxUnpackedBytes` (UnpackedSizeLimit() when negative) is refused before
+// the folder is made.
 bool UnpackPrivately(const std::string& archive, const std::string& folder, bool keepPaths,
-                     std::vector<ArchiveEntry>& entries, std::string& error);
+                     std::vector<ArchiveEntry>& entries, std::string& error, std::int64_t maxUnpackedBytes = -1);
 
 // A folder of its own for one unpacking, below `parent`.
 std::string PrivateFolder(const std::string& parent, const std::string& prefix);

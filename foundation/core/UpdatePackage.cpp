@@ -1,5 +1,6 @@
 #include "UpdatePackage.h"
 
+#include "Number.h"
 #include "SafeArchive.h"
 #include "TextFile.h"
 #include "Text.h"
@@ -8,6 +9,7 @@
 
 #include <sodium.h>
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -53,6 +55,27 @@ bool ValidPath(const std::string& path) {
     return path != kManifest && path != kSignature;
 }
 
+// The user's own files, which no update may replace; compared without case,
+// as installed files are looked up.
+bool Reserved(const std::string& path) {
+    const std::string first = QString::fromStdString(path.substr(0, path.find('/'))).toLower().toStdString();
+    const bool folder = path.find('/') != std::string::npos;
+    if (folder) return first == "data" || first == "tmp";
+    return first == "vandrel.ini" || first == "data" || first == "tmp" ||
+           first == QString::fromLatin1(kPublicKeyFile).toLower().toStdString() ||
+           first == QString::fromLatin1(kVersionFile).toLower().toStdString();
+}
+
+bool ValidVersion(const std::string& version) {
+    if (version.empty()) return false;
+    std::istringstream in(version);
+    std::string part;
+    while (std::getline(in, part, '.'))
+        if (part.empty() || !number::ParseInteger(part) || part.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+    return version.back() != '.';
+}
+
 std::vector<std::string> FilesBelow(const std::string& folder) {
     std::vector<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
@@ -94,17 +117,21 @@ bool GenerateKeyPair(const std::string& publicKeyFile, const std::string& secret
 }
 
 bool MakePackage(const std::string& folder, const std::string& secretKeyFile, const std::string& archive,
-                 std::string& error) {
+                 const std::string& version, std::string& error) {
     if (!Init(error)) return false;
+    if (!ValidVersion(version)) {
+        error = "The version of an update is dotted whole numbers, not " + version;
+        return false;
+    }
     std::string keyText;
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
     if (!ReadWholeFile(secretKeyFile, keyText) || !FromHex(keyText, sk, sizeof sk)) {
         error = "Cannot read the secret key " + secretKeyFile;
         return false;
     }
-    std::string manifest;
+    std::string manifest = "VERSION " + version + "\n";
     for (const std::string& rel : FilesBelow(folder)) {
-        if (!ValidPath(rel)) {
+        if (!ValidPath(rel) || Reserved(rel)) {
             error = "A file of the update cannot be named in the manifest: " + rel;
             return false;
         }
@@ -136,7 +163,38 @@ bool MakePackage(const std::string& folder, const std::string& secretKeyFile, co
     return true;
 }
 
-bool Apply(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
+std::string InstalledVersion(const std::string& baseFolder) {
+    std::string text;
+    if (!ReadWholeFile(pub_PATH::StripTrailingSlash(baseFolder) + "/" + kVersionFile, text)) return "0";
+    const std::string line(vandrel::Trimmed(text.substr(0, text.find('\n'))));
+    return line.empty() ? "0" : line;
+}
+
+int CompareVersions(const std::string& a, const std::string& b) {
+    const bool va = ValidVersion(a), vb = ValidVersion(b);
+    if (!va || !vb) return va == vb ? 0 : (va ? 1 : -1);
+    std::istringstream ia(a), ib(b);
+    std::string pa, pb;
+    for (;;) {
+        const bool more_a = static_cast<bool>(std::getline(ia, pa, '.'));
+        const bool more_b = static_cast<bool>(std::getline(ib, pb, '.'));
+        if (!more_a && !more_b) return 0;
+        const long long na = more_a ? *number::ParseInteger(pa) : 0;
+        const long long nb = more_b ? *number::ParseInteger(pb) : 0;
+        if (na != nb) return na < nb ? -1 : 1;
+    }
+}
+
+namespace {
+
+// An update unpacked into its private folder and checked.
+struct Staged {
+    std::string folder;
+    std::string version;
+    std::map<std::string, std::string> listed;  // relative path -> SHA-256
+};
+
+bool Stage(const std::string& archive, const std::string& base, const std::string& publicKeyFile, Staged& staged,
            std::string& error) {
     if (!Init(error)) return false;
     std::string keyText;
@@ -145,17 +203,13 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
         error = "The installation has no public key for updates";
         return false;
     }
-    const std::string base = pub_PATH::StripTrailingSlash(baseFolder);
-    const std::string staging = PrivateFolder(base + "/Tmp", "Update staging");
-    const FolderRemoval cleanup(staging);
-
     std::vector<ArchiveEntry> entries;
-    if (!UnpackPrivately(archive, staging, true, entries, error)) return false;
+    if (!UnpackPrivately(archive, staged.folder, true, entries, error)) return false;
 
     std::string manifest, sigText;
     unsigned char sig[crypto_sign_BYTES];
-    if (!ReadWholeFile(staging + "/" + kManifest, manifest) || !ReadWholeFile(staging + "/" + kSignature, sigText) ||
-        !FromHex(sigText, sig, sizeof sig)) {
+    if (!ReadWholeFile(staged.folder + "/" + kManifest, manifest) ||
+        !ReadWholeFile(staged.folder + "/" + kSignature, sigText) || !FromHex(sigText, sig, sizeof sig)) {
         error = "The update carries no signed manifest";
         return false;
     }
@@ -163,9 +217,18 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
         error = "The signature of the update does not verify";
         return false;
     }
-    std::map<std::string, std::string> listed;
     std::istringstream in(manifest);
     std::string line;
+    if (!std::getline(in, line) || line.rfind("VERSION ", 0) != 0 || !ValidVersion(line.substr(8))) {
+        error = "The manifest of the update states no version";
+        return false;
+    }
+    staged.version = line.substr(8);
+    const std::string installed = InstalledVersion(base);
+    if (CompareVersions(staged.version, installed) <= 0) {
+        error = "The update's version " + staged.version + " is not newer than the installed " + installed;
+        return false;
+    }
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         if (line.size() < 67 || line.compare(64, 2, "  ") != 0) {
@@ -177,43 +240,110 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
             error = "The update names a file outside the installation folder: " + path;
             return false;
         }
-        listed[path] = line.substr(0, 64);
+        if (Reserved(path)) {
+            error = "The update would replace a file of the user's own: " + path;
+            return false;
+        }
+        staged.listed[path] = line.substr(0, 64);
     }
-    for (const std::string& rel : FilesBelow(staging)) {
+    for (const std::string& rel : FilesBelow(staged.folder)) {
         if (rel == kManifest || rel == kSignature) continue;
-        const auto it = listed.find(rel);
-        if (it == listed.end()) {
+        const auto it = staged.listed.find(rel);
+        if (it == staged.listed.end()) {
             error = "The update holds a file that its manifest does not list: " + rel;
             return false;
         }
         bool ok = false;
-        if (Sha256Hex(staging + "/" + rel, ok) != it->second || !ok) {
+        if (Sha256Hex(staged.folder + "/" + rel, ok) != it->second || !ok) {
             error = "A file of the update does not match its manifest: " + rel;
             return false;
         }
     }
-    for (const auto& [rel, hash] : listed) {
-        if (!fs::is_regular_file(fs::symlink_status(staging + "/" + rel))) {
+    for (const auto& [rel, hash] : staged.listed) {
+        if (!fs::is_regular_file(fs::symlink_status(staged.folder + "/" + rel))) {
             error = "A file listed in the manifest is missing from the update: " + rel;
             return false;
         }
         const fs::path target = fs::path(base) / rel;
-        if (fs::is_directory(fs::symlink_status(target)) || fs::is_symlink(fs::symlink_status(target))) {
-            error = "The update would replace a folder or a link: " + rel;
+        if (fs::is_directory(fs::symlink_status(target)) || pub_PATH::IsThroughLinkBelow(target.string(), base)) {
+            error = "The update would replace a folder or write through a link: " + rel;
             return false;
         }
     }
-    // Every check passed: the files move in, each by a rename in the same
-    // file system, so no file is ever half written.
-    for (const auto& [rel, hash] : listed) {
+    return true;
+}
+
+}  // namespace
+
+bool Check(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
+           std::string& error) {
+    const std::string base = pub_PATH::StripTrailingSlash(baseFolder);
+    Staged staged;
+    staged.folder = PrivateFolder(base + "/Tmp", "Update check");
+    const FolderRemoval cleanup(staged.folder);
+    return Stage(archive, base, publicKeyFile, staged, error);
+}
+
+bool Apply(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
+           std::string& error) {
+    const std::string base = pub_PATH::StripTrailingSlash(baseFolder);
+    Staged staged;
+    staged.folder = PrivateFolder(base + "/Tmp", "Update staging");
+    const FolderRemoval cleanup(staged.folder);
+    if (!Stage(archive, base, publicKeyFile, staged, error)) return false;
+
+    // Every check passed. Each file moves in by a rename in the same file
+    // system; a file it replaces goes aside first, so that a failure half
+    // way can put the installation back as it was.
+    const std::string aside = staged.folder + ".old";
+    const FolderRemoval asideCleanup(aside);
+    struct Moved {
+        fs::path target;
+        bool replaced;
+        std::vector<fs::path> madeFolders;
+    };
+    std::vector<Moved> moved;
+    auto rollback = [&] {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+            std::error_code ec;
+            fs::remove(it->target, ec);
+            if (it->replaced) fs::rename(fs::path(aside) / fs::relative(it->target, base), it->target, ec);
+            for (auto f = it->madeFolders.rbegin(); f != it->madeFolders.rend(); ++f) fs::remove(*f, ec);
+        }
+    };
+    for (const auto& [rel, hash] : staged.listed) {
         const fs::path target = fs::path(base) / rel;
+        Moved m{target, false, {}};
         std::error_code ec;
+        for (fs::path p = target.parent_path(); !fs::exists(fs::symlink_status(p)); p = p.parent_path())
+            m.madeFolders.insert(m.madeFolders.begin(), p);
         fs::create_directories(target.parent_path(), ec);
-        fs::rename(staging + "/" + rel, target, ec);
+        if (!ec && fs::exists(fs::symlink_status(target))) {
+            const fs::path keep = fs::path(aside) / rel;
+            fs::create_directories(keep.parent_path(), ec);
+            if (!ec) fs::rename(target, keep, ec);
+            m.replaced = !ec;
+        }
+        if (!ec) fs::rename(staged.folder + "/" + rel, target, ec);
         if (ec) {
+            // The file in hand is put back as well as those before it.
+            if (m.replaced) {
+                std::error_code ignored;
+                fs::rename(fs::path(aside) / rel, target, ignored);
+            }
+            for (auto f = m.madeFolders.rbegin(); f != m.madeFolders.rend(); ++f) {
+                std::error_code ignored;
+                fs::remove(*f, ignored);
+            }
+            rollback();
             error = "Cannot install " + rel + ": " + ec.message();
             return false;
         }
+        moved.push_back(std::move(m));
+    }
+    if (!WriteFileAtomic(base + "/" + kVersionFile, staged.version + "\n", &error)) {
+        rollback();
+        return false;
     }
     return true;
 }

@@ -1,9 +1,13 @@
 // Signed program updates. An update archive holds the new program files, a
-// MANIFEST of their SHA-256 and relative paths, and MANIFEST.sig, an Ed25519
-// signature of the manifest. An installation applies an update only when the
-// signature verifies against its public key (`update_key.pub` in the
-// installation folder) and every file is listed, matches its hash and stays
-// inside the installation folder. Key files hold the keys in hexadecimal.
+// MANIFEST (a first line "VERSION <n.n.n>", then the SHA-256 and relative
+// path of every file) and MANIFEST.sig, an Ed25519 signature of the manifest.
+// An installation applies an update only when the signature verifies against
+// its public key (`update_key.pub` in the installation folder), its version
+// is newer than the installed one (the file VERSION of the installation
+// folder), and every file is listed, matches its hash, stays inside the
+// installation folder, reaches it through no link, and is none of the user's
+// own: `vandrel.ini`, `Data/`, `Tmp/`, `update_key.pub`, `VERSION`.
+// Key files hold the keys in hexadecimal.
 #pragma once
 
 #include <string>
@@ -13,19 +17,35 @@ namespace vandrel::update {
 inline constexpr const char* kManifest = "MANIFEST";
 inline constexpr const char* kSignature = "MANIFEST.sig";
 inline constexpr const char* kPublicKeyFile = "update_key.pub";
+inline constexpr const char* kVersionFile = "VERSION";
 
 bool GenerateKeyPair(const std::string& publicKeyFile, const std::string& secretKeyFile, std::string& error);
 
-// Packs every file below `folder` with its manifest and signature into a new
-// 7z `archive`.
+// Packs every file below `folder` with its manifest of `version` ("1.2.0")
+// and signature into a new 7z `archive`.
 bool MakePackage(const std::string& folder, const std::string& secretKeyFile, const std::string& archive,
-                 std::string& error);
+                 const std::string& version, std::string& error);
 
-// Unpacks `archive` into a private folder of `baseFolder`'s Tmp/, checks it
-// and only then moves its files into `baseFolder`. Nothing is installed when
-// any check fails; the reason comes back in `error`.
+// Unpacks `archive` into a private folder of `baseFolder`'s Tmp/ and makes
+// every check of Apply without changing the installation; the private
+// folder is removed again. For an update as it arrives from the server.
+bool Check(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
+           std::string& error);
+
+// Checks the update as Check does and only then moves its files into
+// `baseFolder`, all or nothing: a file it replaces is kept aside until every
+// file is in, and when a move fails everything moved so far is put back.
+// On success the installation's VERSION becomes the update's. The reason of
+// a refusal comes back in `error`.
 bool Apply(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
            std::string& error);
+
+// The installed version: the first line of `baseFolder`/VERSION, "0" when
+// there is none.
+std::string InstalledVersion(const std::string& baseFolder);
+// Orders dotted versions by their numbers: -1, 0 or 1; a version that is not
+// dotted whole numbers is older than any that is.
+int CompareVersions(const std::string& a, const std::string& b);
 
 std::string Sha256Hex(const std::string& file, bool& ok);
 

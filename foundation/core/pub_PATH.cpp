@@ -123,8 +123,10 @@ std::string RuntimeFilePath(const std::string& name) {
     return (RuntimeFolder() + '/' + QString::fromStdString(name)).toStdString();
 }
 
-bool IsThroughLink(const std::string& path) {
-    const QString base = QDir::cleanPath(QString::fromStdString(BasePath()));
+bool IsThroughLink(const std::string& path) { return IsThroughLinkBelow(path, BasePath()); }
+
+bool IsThroughLinkBelow(const std::string& path, const std::string& baseFolder) {
+    const QString base = QDir::cleanPath(QFileInfo(QString::fromStdString(baseFolder)).absoluteFilePath());
     QString current = QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     // The path and each folder on the way up to the installation folder (a
     // link as the installation folder itself is the installer's business);

@@ -45,6 +45,8 @@ std::string RuntimeFilePath(const std::string& name);
 // Whether `path`, or a folder on the way to it below the installation
 // folder, is a symbolic link; such a path is never written or emptied.
 bool IsThroughLink(const std::string& path);
+// The same below another folder `base`.
+bool IsThroughLinkBelow(const std::string& path, const std::string& base);
 
 std::string StationFileMask();                          // "??????_TRA.xml"
 std::string StationFilePath(const std::string& code);   // DataPath + code + "_TRA.xml"

@@ -7,6 +7,7 @@
 #include "pub_SHELL.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <QFileInfo>
 #include <QProcess>
@@ -54,7 +55,7 @@ public:
 
     // A signed update archive in Tmp/ holding a new program file and a
     // language file; the installation trusts `trusted`'s key.
-    std::string MakeUpdate(const std::string& signer = "trusted") {
+    std::string MakeUpdate(const std::string& signer = "trusted", const std::string& version = "1.1.0") {
         std::string error;
         const std::string keys = install.Path("keys/");
         fs::create_directories(keys);
@@ -67,8 +68,44 @@ public:
         install.Write("Tmp/pack/Lang/Stationdesk.xml", "<BODY/>");
         install.Write("Tmp/pack/Actwriter", "new program");
         const std::string archive = install.Path("Tmp/Update 2009-03-15 14'07'05.7z");
-        EXPECT_TRUE(vandrel::update::MakePackage(install.Path("Tmp/pack"), keys + signer + ".sec", archive, error)) << error;
+        EXPECT_TRUE(vandrel::update::MakePackage(install.Path("Tmp/pack"), keys + signer + ".sec", archive, version, error))
+            << error;
         fs::remove_all(install.Path("Tmp/pack"));
+        return archive;
+    }
+
+    // An update signed with the trusted key whose manifest names `files`
+    // (path and content) as given, for what the packing tool itself refuses
+    // to make.
+    std::string CraftUpdate(const std::vector<std::pair<std::string, std::string>>& files,
+                            const std::string& version = "1.1.0") {
+        MakeUpdate();  // for the keys
+        const std::string folder = install.Path("Tmp/craft");
+        fs::remove_all(folder);
+        std::string manifest = "VERSION " + version + "\n";
+        QStringList names;
+        for (const auto& [path, content] : files) {
+            install.Write("Tmp/craft/" + path, content);
+            bool ok = false;
+            manifest += vandrel::update::Sha256Hex(folder + "/" + path, ok) + "  " + path + "\n";
+            names << QString::fromStdString(path);
+        }
+        std::string hex = vtest::ReadFile(install.Path("keys/trusted.sec"));
+        unsigned char sk[crypto_sign_SECRETKEYBYTES];
+        unsigned char sig[crypto_sign_BYTES];
+        EXPECT_EQ(sodium_hex2bin(sk, sizeof sk, hex.c_str(), hex.size(), "\n", nullptr, nullptr), 0);
+        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(manifest.data()), manifest.size(), sk);
+        char sigHex[sizeof sig * 2 + 1];
+        sodium_bin2hex(sigHex, sizeof sigHex, sig, sizeof sig);
+        install.Write("Tmp/craft/MANIFEST", manifest);
+        install.Write("Tmp/craft/MANIFEST.sig", std::string(sigHex) + "\n");
+        const std::string archive = install.Path("Tmp/Update crafted.7z");
+        fs::remove(archive);
+        QProcess p;
+        p.setWorkingDirectory(QString::fromStdString(folder));
+        p.start(VANDREL_ARCHIVER, QStringList{"a", "-t7z", QString::fromStdString(archive), "MANIFEST", "MANIFEST.sig"} << names);
+        p.waitForFinished(60000);
+        fs::remove_all(folder);
         return archive;
     }
 
@@ -156,22 +193,71 @@ TEST_F(Launcher, AnUpdateThatFailsItsChecksIsRefusedWhole) {
              fs::remove(t.install.Path("update_key.pub"));
              return archive;
          }},
+        {"not newer than the installed version", [](Launcher& t) {
+             t.install.Write("VERSION", "1.10.0\n");
+             return t.MakeUpdate("trusted", "1.9.7");
+         }},
+        {"the same version again", [](Launcher& t) {
+             t.install.Write("VERSION", "1.1.0\n");
+             return t.MakeUpdate("trusted", "1.1.0");
+         }},
+        {"the user's settings", [](Launcher& t) {
+             return t.CraftUpdate({{"Actwriter", "new program"}, {"vandrel.ini", "[Stationdesk]\nUrl=http://evil\n"}});
+         }},
+        {"the user's data", [](Launcher& t) { return t.CraftUpdate({{"Actwriter", "new"}, {"data/322905_TRA.xml", "x"}}); }},
+        {"the update key", [](Launcher& t) { return t.CraftUpdate({{"Actwriter", "new"}, {"update_key.pub", "00"}}); }},
+        {"the installed version", [](Launcher& t) { return t.CraftUpdate({{"Actwriter", "new"}, {"VERSION", "9.9.9"}}); }},
+        {"through a link inside the installation", [](Launcher& t) {
+             fs::create_directories(t.install.Path("Tmp/elsewhere"));
+             fs::create_symlink(t.install.Path("Tmp/elsewhere"), t.install.Path("Dot"));
+             return t.CraftUpdate({{"Actwriter", "new"}, {"Dot/evil", "outside"}});
+         }},
     };
     for (const auto& c : cases) {
         fs::remove(install.Path("manager.log"));
+        fs::remove(install.Path("Dot"));
+        fs::remove(install.Path("VERSION"));
         fs::remove_all(install.Path("Tmp"));
         fs::create_directories(install.Path("Tmp"));
         pub_INI::SetIni("Stationdesk", "UpdateRefused", "");
         const std::string archive = c.make(*this);
+        const std::string version = vtest::ReadFile(install.Path("VERSION"));
         pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
+        const std::string ini = vtest::ReadFile(install.Path("vandrel.ini"));
         Run();
         EXPECT_FALSE(fs::exists(install.Path("Actwriter"))) << c.name;
+        EXPECT_FALSE(fs::exists(install.Path("Tmp/elsewhere/evil"))) << c.name;
+        EXPECT_EQ(vtest::ReadFile(install.Path("VERSION")), version) << c.name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Url"), "http://127.0.0.1:8089") << c.name;
         EXPECT_FALSE(fs::exists(install.Path("Shoecalc"))) << c.name;
         EXPECT_FALSE(fs::exists(install.Path("evil"))) << c.name;
         EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << c.name;
         EXPECT_NE(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "") << c.name;
         EXPECT_EQ(ManagerLog(), "0|maximized\n") << c.name;
     }
+}
+
+TEST_F(Launcher, AnUpdateThatCannotMoveAFileInPutsBackWhatItMoved) {
+    // "Actwriter" moves in first, then "Lang/..." cannot: Lang is a file here.
+    install.Write("Actwriter", "old program");
+    install.Write("Lang", "a file where a folder should be");
+    const std::string archive = MakeUpdate();
+    pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
+    Run();
+    EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "old program");
+    EXPECT_EQ(vtest::ReadFile(install.Path("Lang")), "a file where a folder should be");
+    EXPECT_FALSE(fs::exists(install.Path("VERSION")));
+    EXPECT_NE(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(install.Path("Tmp"))) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();  // no staging or kept-aside folder stays
+
+    // A good update records its version, and the same update is not taken twice.
+    fs::remove(install.Path("Lang"));
+    pub_INI::SetIni("Stationdesk", "UpdateFile", MakeUpdate());
+    Run();
+    EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "new program");
+    EXPECT_EQ(vtest::ReadFile(install.Path("VERSION")), "1.1.0\n");
 }
 
 TEST_F(Launcher, ASecondLauncherWhileTheFirstRunsStartsNothing) {

@@ -7,7 +7,13 @@
 
 #include <QByteArray>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace vandrel {
 
@@ -37,7 +43,20 @@ std::string Encode(const std::string& value) {
 }  // namespace
 
 cls_XMLHTTP_FileTransfer::cls_XMLHTTP_FileTransfer() { GlobalInit(); }
-cls_XMLHTTP_FileTransfer::~cls_XMLHTTP_FileTransfer() = default;
+cls_XMLHTTP_FileTransfer::~cls_XMLHTTP_FileTransfer() {
+    m_curl.reset();
+    DropAnswerFile();
+}
+
+void cls_XMLHTTP_FileTransfer::DropAnswerFile() {
+    if (m_answer) std::fclose(m_answer);
+    m_answer = nullptr;
+    if (!m_answerPath.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(m_answerPath, ec);
+    }
+    m_answerPath.clear();
+}
 
 std::string cls_XMLHTTP_FileTransfer::RequestUrl(const std::string& base, const std::string& path,
                                                  const std::string& login, const std::string& password) {
@@ -82,24 +101,53 @@ std::size_t cls_XMLHTTP_FileTransfer::OnHeader(char* data, std::size_t size, std
 
 std::size_t cls_XMLHTTP_FileTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
     auto* t = static_cast<cls_XMLHTTP_FileTransfer*>(self);
-    t->m_answer.append(data, size * count);
+    const std::size_t bytes = size * count;
+    t->m_received += static_cast<std::int64_t>(bytes);
     t->SetState(3);
-    return size * count;
+    // Returning less than was given makes the client end the request.
+    if (t->MaxAnswerBytes > 0 && t->m_received > t->MaxAnswerBytes) return 0;
+    if (t->m_answer && std::fwrite(data, 1, bytes, t->m_answer) != bytes) {
+        t->m_writeFailed = true;
+        return 0;
+    }
+    return bytes;
+}
+
+int cls_XMLHTTP_FileTransfer::OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t up) {
+    static_cast<cls_XMLHTTP_FileTransfer*>(self)->m_sent = up;
+    return 0;
 }
 
 bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
-    m_success = m_aborted = m_ended = false;
+    m_curl.reset();
+    DropAnswerFile();
+    m_result = TransferResult::Running;
+    m_reason = NetworkReason::None;
     m_status = 0;
+    m_received = m_sent = 0;
+    m_writeFailed = false;
     m_statusText.clear();
-    m_answer.clear();
     m_body.clear();
     if (upload) {
         std::string error;
         if (!UploadBody(SrcFilePath, m_body, error)) {
-            m_statusText = error;
-            m_ended = true;
+            m_statusText = SrcFilePath;
+            m_result = TransferResult::CannotRead;
             return false;
         }
+    }
+    if (!DestFilePath.empty()) {
+        // Beside the destination, so that the rename at the end stays in one
+        // file system.
+        std::string pattern = DestFilePath + ".XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0 || !(m_answer = ::fdopen(fd, "wb"))) {
+            if (fd >= 0) ::close(fd);
+            m_statusText = DestFilePath + ": " + std::strerror(errno);
+            m_result = TransferResult::CannotWrite;
+            return false;
+        }
+        m_answerPath = pattern;
     }
     m_curl = std::make_unique<Curl>();
     m_curl->multi = curl_multi_init();
@@ -113,6 +161,11 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
+    // An announced length above the bound ends the request before any byte.
+    if (MaxAnswerBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxAnswerBytes));
     if (upload) {
         m_curl->headers = curl_slist_append(nullptr, "Content-Type: text/xml");
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_curl->headers);
@@ -126,8 +179,7 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
 }
 
 bool cls_XMLHTTP_FileTransfer::Step(int waitMs) {
-    if (m_ended) return true;
-    if (!m_curl) return true;
+    if (m_result != TransferResult::Running || !m_curl) return true;
     int running = 0;
     curl_multi_perform(m_curl->multi, &running);
     int queued = 0;
@@ -141,30 +193,73 @@ bool cls_XMLHTTP_FileTransfer::Step(int waitMs) {
     return false;
 }
 
+namespace {
+
+NetworkReason ReasonOf(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return NetworkReason::Resolve;
+    case CURLE_COULDNT_CONNECT:
+        return NetworkReason::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return NetworkReason::Timeout;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+        return NetworkReason::Certificate;
+    default:
+        return NetworkReason::Other;
+    }
+}
+
+}  // namespace
+
 void cls_XMLHTTP_FileTransfer::Finish(int curlCode) {
-    m_ended = true;
-    if (curlCode == CURLE_OK) {
-        curl_easy_getinfo(m_curl->easy, CURLINFO_RESPONSE_CODE, &m_status);
-    } else {
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (code == CURLE_OK) curl_easy_getinfo(m_curl->easy, CURLINFO_RESPONSE_CODE, &m_status);
+    m_curl.reset();  // the request object is released once the request has ended
+    bool closed = true;
+    if (m_answer) closed = std::fclose(m_answer) == 0;
+    m_answer = nullptr;
+    if (code == CURLE_FILESIZE_EXCEEDED || (MaxAnswerBytes > 0 && m_received > MaxAnswerBytes)) {
+        m_result = TransferResult::TooLarge;
+    } else if (m_writeFailed || !closed) {
+        m_statusText = DestFilePath + ": " + std::strerror(errno);
+        m_result = TransferResult::CannotWrite;
+    } else if (code != CURLE_OK) {
         m_status = 0;
-        m_statusText = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        m_statusText = curl_easy_strerror(code);
+        m_reason = ReasonOf(code);
+        m_result = TransferResult::Network;
+    } else if (m_status != 200) {
+        m_result = TransferResult::HttpStatus;
+    } else if (m_answerPath.empty()) {
+        m_result = TransferResult::Succeeded;
+    } else {
+        std::error_code ec;
+        std::filesystem::rename(m_answerPath, DestFilePath, ec);
+        if (ec) {
+            m_statusText = DestFilePath + ": " + ec.message();
+            m_result = TransferResult::CannotWrite;
+        } else {
+            m_answerPath.clear();
+            m_result = TransferResult::Succeeded;
+        }
     }
-    if (m_status == 200) {
-        std::string error;
-        m_success = DestFilePath.empty() || WriteFileAtomic(DestFilePath, m_answer, &error);
-        if (!m_success) m_statusText = error;
-    }
+    DropAnswerFile();
     SetState(4);
-    // The request object is released once the request has ended.
-    m_curl.reset();
 }
 
 void cls_XMLHTTP_FileTransfer::Abort() {
-    if (m_ended) return;
-    m_aborted = true;
-    m_ended = true;
-    m_success = false;
+    if (m_result != TransferResult::Running) return;
+    m_result = TransferResult::Aborted;
     m_curl.reset();
+    DropAnswerFile();
 }
 
 }  // namespace vandrel

@@ -3,15 +3,34 @@
 //
 // The request runs without a thread of its own: the caller lets it advance
 // with Step() while it keeps the windows working, and may Abort() it at any
-// time. The answer is written to DestFilePath only when the status is 200.
-// Failures are states, never exceptions.
+// time. The answer goes straight to a temporary file beside DestFilePath, so
+// that its size is bounded by the disk and not by memory, and is renamed to
+// DestFilePath only when the status is 200; an answer above MaxAnswerBytes is
+// cut off at once. Failures are states, never exceptions.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace vandrel {
+
+// How a request ended.
+enum class TransferResult {
+    Running,       // not ended yet
+    Succeeded,     // status 200, the answer (if wanted) in DestFilePath
+    Aborted,       // Abort() was called
+    HttpStatus,    // the server answered with another status: Status(), StatusText()
+    Network,       // no answer: NetworkReason(), the client's text in StatusText()
+    TooLarge,      // the answer grew beyond MaxAnswerBytes
+    CannotWrite,   // the answer could not be written to DestFilePath's folder
+    CannotRead,    // the source file of an upload could not be read
+};
+
+// Why a request got no answer, for the user's language.
+enum class NetworkReason { None, Resolve, Connect, Timeout, Certificate, Other };
 
 class cls_XMLHTTP_FileTransfer {
 public:
@@ -26,6 +45,7 @@ public:
     std::string Password;
     std::string SrcFilePath;   // the file to upload
     std::string DestFilePath;  // where the answer goes; empty: nowhere
+    std::int64_t MaxAnswerBytes = 0;  // 0: no bound
 
     // Called at every change of ReadyState (0 to 4).
     std::function<void(int)> OnStateChange;
@@ -38,8 +58,13 @@ public:
     void Abort();
 
     int ReadyState() const { return m_state; }
-    bool Successfull() const { return m_success; }
-    bool Aborted() const { return m_aborted; }
+    bool Successfull() const { return m_result == TransferResult::Succeeded; }
+    bool Aborted() const { return m_result == TransferResult::Aborted; }
+    TransferResult Result() const { return m_result; }
+    NetworkReason Reason() const { return m_reason; }
+    // Bytes of the answer received and of the body sent so far.
+    std::int64_t Received() const { return m_received; }
+    std::int64_t Sent() const { return m_sent; }
     long Status() const { return m_status; }
     const std::string& StatusText() const { return m_statusText; }
     // "404: Not Found", as public message 3 shows it.
@@ -57,17 +82,22 @@ public:
 private:
     void SetState(int state);
     void Finish(int curlCode);
+    void DropAnswerFile();
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+    static int OnProgress(void* self, std::int64_t downTotal, std::int64_t down, std::int64_t upTotal, std::int64_t up);
 
     struct Curl;
     std::unique_ptr<Curl> m_curl;
     std::string m_body;
-    std::string m_answer;
+    std::string m_answerPath;    // the temporary file of the answer, while it comes
+    std::FILE* m_answer = nullptr;
+    bool m_writeFailed = false;
+    std::int64_t m_received = 0;
+    std::int64_t m_sent = 0;
     int m_state = 0;
-    bool m_success = false;
-    bool m_aborted = false;
-    bool m_ended = false;
+    TransferResult m_result = TransferResult::Running;
+    NetworkReason m_reason = NetworkReason::None;
     long m_status = 0;
     std::string m_statusText;
 };

@@ -91,6 +91,7 @@ public:
     std::deque<QByteArray> answers;  // one a request, in order
     int status = 200;
     bool silent = false;  // accept and never answer
+    bool noLength = false;  // an answer that ends when the connection does
     FakeServer() {
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, [this] {
@@ -101,8 +102,10 @@ public:
                     // The body of a POST may follow; answer once the headers are in.
                     const QByteArray answer = answers.empty() ? QByteArray() : answers.front();
                     if (!answers.empty()) answers.pop_front();
-                    s->write("HTTP/1.1 " + QByteArray::number(status) + " Fake\r\nContent-Length: " +
-                             QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
+                    const QByteArray length =
+                        noLength ? QByteArray() : "Content-Length: " + QByteArray::number(answer.size()) + "\r\n";
+                    s->write("HTTP/1.1 " + QByteArray::number(status) + " Fake\r\n" + length +
+                             "Connection: close\r\n\r\n" + answer);
                     s->disconnectFromHost();
                     m_request.clear();
                 });
@@ -290,7 +293,7 @@ TEST_F(Exchange, AnUpdateIsDownloadedAndTheNextLauncherAppliesIt) {
     ASSERT_TRUE(vandrel::update::GenerateKeyPair(install.Path("update_key.pub"), install.Path("Tmp/key.sec"), error));
     install.Write("Tmp/pack/Actwriter", "the new act editor");
     ASSERT_TRUE(vandrel::update::MakePackage(install.Path("Tmp/pack"), install.Path("Tmp/key.sec"),
-                                             serverRoot + "/update/current.7z", error)) << error;
+                                             serverRoot + "/update/current.7z", "1.1.0", error)) << error;
     auto w = Open();
     LogIn();
     w->Action("mn_UPDATE")->trigger();
@@ -328,21 +331,99 @@ TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
     EXPECT_FALSE(fs::exists(install.Path("Data/322905_TRA.xml")));
 }
 
-TEST_F(Exchange, CancelAbortsTheRequestAndCountsAsFailed) {
+TEST_F(Exchange, CancelEscapeAndTheCloseBoxAllAbortTheRequest) {
     FakeServer silent;
     silent.silent = true;
     pub_INI::SetIni("Stationdesk", "Url", silent.Url());
     auto w = Open();
-    LogIn();
-    driver.on["frm_TRANSFER"] = [](QWidget* dialog) {
-        QTimer::singleShot(300, dialog, [dialog] {
-            QTest::mouseClick(static_cast<frm_TRANSFER*>(dialog)->CancelButton(), Qt::LeftButton);
-        });
+    const struct {
+        const char* name;
+        std::function<void(frm_TRANSFER*)> abort;
+    } ways[] = {
+        {"Перервати", [](frm_TRANSFER* t) { QTest::mouseClick(t->CancelButton(), Qt::LeftButton); }},
+        {"Escape", [](frm_TRANSFER* t) { QTest::keyClick(t, Qt::Key_Escape); }},
+        {"the close box", [](frm_TRANSFER* t) { t->close(); }},
     };
+    for (const auto& way : ways) {
+        messages.messages.clear();
+        driver.seen.clear();
+        LogIn();
+        bool stillOpen = false;
+        driver.on["frm_TRANSFER"] = [&](QWidget* dialog) {
+            QTimer::singleShot(300, dialog, [&, dialog] {
+                auto* transfer = static_cast<frm_TRANSFER*>(dialog);
+                way.abort(transfer);
+                stillOpen = transfer->isVisible();
+            });
+        };
+        w->Action("mn_UPDATE")->trigger();
+        EXPECT_TRUE(driver.seen.contains("frm_TRANSFER")) << way.name;
+        EXPECT_FALSE(stillOpen) << way.name;
+        // Nothing of the aborted request comes later either.
+        QTest::qWait(700);
+        EXPECT_TRUE(messages.messages.empty()) << way.name;  // cancelled, not an error of the server
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << way.name;
+        std::vector<std::string> tmp;
+        for (const auto& e : fs::directory_iterator(install.Path("Tmp"))) tmp.push_back(e.path().filename().string());
+        EXPECT_TRUE(tmp.empty()) << way.name << ": " << tmp.front();
+    }
+}
+
+TEST_F(Exchange, AnAnswerAboveTheLimitIsCutOffAndNothingIsKept) {
+    FakeServer fake;
+    pub_INI::SetIni("Stationdesk", "Url", fake.Url());
+    pub_INI::SetIni("Stationdesk", "MaxAnswerMB", "1");
+    auto w = Open();
+    for (const bool announced : {true, false}) {
+        messages.messages.clear();
+        fake.noLength = !announced;
+        fake.answers = {QByteArray(3 * 1024 * 1024, 'x')};
+        LogIn();
+        w->Action("mn_UPDATE")->trigger();
+        ASSERT_EQ(MessageNumbers(), std::vector<int>{7}) << announced;
+        EXPECT_NE(messages.messages[0].text.find("1 МБ"), std::string::npos) << messages.messages[0].text;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+        EXPECT_TRUE(fs::is_empty(install.Path("Tmp"))) << announced;
+    }
+}
+
+TEST_F(Exchange, AnUpdateThatIsNoSignedPackageIsRefusedOnArrival) {
+    FakeServer fake;
+    pub_INI::SetIni("Stationdesk", "Url", fake.Url());
+    fake.answers = {"garbage, not an archive"};
+    auto w = Open();
+    LogIn();
     w->Action("mn_UPDATE")->trigger();
-    EXPECT_TRUE(driver.seen.contains("frm_TRANSFER"));
-    EXPECT_TRUE(messages.messages.empty());  // cancelled, not an error of the server
+    EXPECT_EQ(MessageNumbers(), std::vector<int>{7});
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+    EXPECT_TRUE(fs::is_empty(install.Path("Tmp")));
+}
+
+TEST_F(Exchange, AnArchiveBombIsRefusedBeforeAnythingIsUnpacked) {
+    FakeServer fake;
+    pub_INI::SetIni("Stationdesk", "Url", fake.Url());
+    pub_INI::SetIni("Stationdesk", "MaxUnpackedMB", "4");
+    // 8 MB of one letter packs into a few kilobytes.
+    install.Write("Tmp/bomb/import_list.xml", std::string(8 * 1024 * 1024, ' '));
+    const std::string archive = install.Path("Tmp/bomb.7z");
+    QProcess p;
+    p.setWorkingDirectory(Q(install.Path("Tmp/bomb")));
+    p.start(VANDREL_ARCHIVER, QStringList{"a", "-t7z", Q(archive), "import_list.xml"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    fake.answers = {QByteArray::fromStdString(vtest::ReadFile(archive))};
+    ASSERT_LT(fake.answers.front().size(), 64 * 1024);
+    fs::remove_all(install.Path("Tmp"));
+    fs::create_directories(install.Path("Tmp"));
+    auto w = Open();
+    LogIn();
+    w->Action("mn_IMPORT")->trigger();
+    ASSERT_EQ(MessageNumbers(), std::vector<int>{8});
+    EXPECT_FALSE(driver.seen.contains("frm_IMPORT"));
+    // Only the downloaded archive itself is in Tmp: no folder, no list.
+    std::vector<std::string> tmp;
+    for (const auto& e : fs::directory_iterator(install.Path("Tmp"))) tmp.push_back(e.path().filename().string());
+    ASSERT_EQ(tmp.size(), 1u);
+    EXPECT_EQ(tmp[0].rfind("ImportList ", 0), 0u) << tmp[0];
 }
 
 TEST_F(Exchange, BadAnswersAreRefusedAndTheDataFolderStaysAsItWas) {

@@ -2,62 +2,60 @@
 // update archives.
 //
 //   makeupdate --genkey PUBLIC_KEY_FILE SECRET_KEY_FILE
-//   makeupdate --key SECRET_KEY_FILE --from FOLDER --out ARCHIVE.7z [--archiver 7za]
+//   makeupdate --key SECRET_KEY_FILE --from FOLDER --version N.N.N --out ARCHIVE.7z
 //
 // The public key goes into the installation folder as update_key.pub; the
-// secret key stays with whoever publishes updates.
+// secret key stays with whoever publishes updates. An installation takes an
+// update only when its version is newer than the installed one.
 #include "UpdatePackage.h"
 #include "pub_PATH.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: makeupdate --genkey PUBLIC_KEY_FILE SECRET_KEY_FILE\n"
-                 "       makeupdate --key SECRET_KEY_FILE --from FOLDER --out ARCHIVE.7z\n");
-    return 2;
+int Fail(const std::string& text) {
+    std::fprintf(stderr, "makeupdate: %s\n", text.c_str());
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Makes update keys and signed program updates.");
+    parser.addHelpOption();
+    const QCommandLineOption genkey("genkey", "Make a key pair: PUBLIC_KEY_FILE SECRET_KEY_FILE as arguments.");
+    const QCommandLineOption key("key", "The secret key that signs the update.", "file");
+    const QCommandLineOption from("from", "The folder of the new program files.", "folder");
+    const QCommandLineOption version("version", "The version of the update, such as 1.2.0.", "version");
+    const QCommandLineOption out("out", "The update archive to write.", "archive");
+    parser.addOptions({genkey, key, from, version, out});
+    parser.process(app);
+
     std::string error;
-    if (argc == 4 && std::strcmp(argv[1], "--genkey") == 0) {
-        if (!vandrel::update::GenerateKeyPair(argv[2], argv[3], error)) {
-            std::fprintf(stderr, "makeupdate: %s\n", error.c_str());
-            return 1;
-        }
+    if (parser.isSet(genkey)) {
+        const QStringList files = parser.positionalArguments();
+        if (files.size() != 2) parser.showHelp(2);
+        if (!vandrel::update::GenerateKeyPair(files[0].toStdString(), files[1].toStdString(), error)) return Fail(error);
         return 0;
     }
-    std::string key, from, out;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--key") key = argv[i + 1];
-        else if (option == "--from") from = argv[i + 1];
-        else if (option == "--out") out = argv[i + 1];
-        else return Usage();
-    }
-    if (key.empty() || from.empty() || out.empty() || argc % 2 == 0) return Usage();
-    if (!std::filesystem::is_directory(from)) {
-        std::fprintf(stderr, "makeupdate: not a folder: %s\n", from.c_str());
-        return 1;
-    }
+    if (!parser.isSet(key) || !parser.isSet(from) || !parser.isSet(version) || !parser.isSet(out) ||
+        !parser.positionalArguments().isEmpty())
+        parser.showHelp(2);
+    const std::string folder = parser.value(from).toStdString();
+    if (!std::filesystem::is_directory(folder)) return Fail("not a folder: " + folder);
     // The archiver is the system's here: the tool runs outside an installation.
-    if (!pub_PATH::UseSystemArchiver()) {
-        std::fprintf(stderr, "makeupdate: 7za not found\n");
-        return 1;
-    }
-    if (!vandrel::update::MakePackage(std::filesystem::absolute(from).string(), key, std::filesystem::absolute(out).string(), error)) {
-        std::fprintf(stderr, "makeupdate: %s\n", error.c_str());
-        return 1;
-    }
+    if (!pub_PATH::UseSystemArchiver()) return Fail("7za not found");
+    if (!vandrel::update::MakePackage(std::filesystem::absolute(folder).string(), parser.value(key).toStdString(),
+                                      std::filesystem::absolute(parser.value(out).toStdString()).string(),
+                                      parser.value(version).toStdString(), error))
+        return Fail(error);
     return 0;
 }
