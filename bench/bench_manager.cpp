@@ -1,6 +1,8 @@
 // Start-up of the station manager over 250 station documents of about 1 MB:
 // the station list built, every lock released, the window shown. Measured
-// against libxml2's own parse and save of the same files in the same run.
+// against libxml2's own parse and save of the same files in the same run,
+// twice: with every document current and unlocked (the usual start, which
+// writes nothing), and with every document locked (each one is written).
 #include "cls_XML.h"
 #include "frm_MAIN.h"
 #include "pub_LANG.h"
@@ -19,6 +21,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -43,7 +47,42 @@ void ParseAndSave(benchmark::State& state) {
     }
 }
 
+void StartOnce() {
+    cls_XML xml;
+    frm_MAIN window(xml);
+    window.Start();
+}
+
+// Sets every document's lock flag on disk, as editors killed at work leave them.
+void LockAll() {
+    for (const auto& f : StationFiles()) {
+        std::string text;
+        {
+            std::ifstream in(f, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const auto at = text.find("pr_locked=\"0\"");
+        if (at != std::string::npos) text[at + 11] = '1';
+        std::ofstream(f, std::ios::binary) << text;
+    }
+}
+
+void ManagerStartAllLocked(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        LockAll();
+        state.ResumeTiming();
+        cls_XML xml;
+        frm_MAIN window(xml);
+        window.Start();
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.StationTree()->topLevelItemCount());
+    }
+}
+
 void ManagerStart(benchmark::State& state) {
+    StartOnce();  // every document current and unlocked from here on
     for (auto _ : state) {
         cls_XML xml;
         frm_MAIN window(xml);
@@ -59,6 +98,7 @@ void ManagerStart(benchmark::State& state) {
 
 BENCHMARK(ParseAndSave)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(ManagerStart)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ManagerStartAllLocked)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -84,8 +124,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& s = reporter.seconds;
-    if (s["ParseAndSave"] > 0)
-        std::printf("\nmanager start-up / (parse + save of every station): %.2f  (goal: at most 1.3)\n",
+    if (s["ParseAndSave"] > 0) {
+        std::printf("\nmanager start-up, all current / (parse + save of every station): %.2f  (goal: at most 0.25)\n",
                     s["ManagerStart"] / s["ParseAndSave"]);
+        std::printf("manager start-up, all locked / (parse + save of every station): %.2f  (goal: at most 1.1)\n",
+                    s["ManagerStartAllLocked"] / s["ParseAndSave"]);
+    }
     return 0;
 }

@@ -187,33 +187,50 @@ void frm_MAIN::BuildStationList() {
     root->setIcon(0, vandrel::ImageIcon(QStringLiteral("ROOT")));
 
     const QStringList files = QDir(Q(pub_PATH::DataPath())).entryList({Q(pub_PATH::StationFileMask())}, QDir::Files, QDir::Unsorted);
-    std::string unwritten, reason;
+    std::vector<std::string> codes, paths;
     for (const QString& file : files) {
         const std::string code = pub_PATH::CodeFromFileName(S(file));
-        if (!m_xml.Load(code)) continue;
-        auto stat = m_xml.Stat();
+        if (!pub_PATH::IsValidStationCode(code)) continue;
+        codes.push_back(code);
+        paths.push_back(pub_PATH::StationFilePath(code));
+    }
+    // Every document is read through, on all cores, without building its
+    // tree: the list needs its HEAD and STATION only, and almost always no
+    // document has to be written.
+    std::vector<vandrel::StationSummary> summaries = vandrel::SummariseStationFiles(paths);
+    std::vector<std::size_t> toWrite;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (!summaries[i].doc) continue;  // a file that loading refuses is not listed
+        const std::string& code = codes[i];
+        const vandrel::SharedDoc summary = vandrel::Share(std::move(summaries[i].doc));
+        const xmlNodePtr top = reinterpret_cast<xmlNodePtr>(summary.get());
+        const cls_STAT stat(summary, vandrel::FindDescendant(top, "STATION"));
         auto* node = new QTreeWidgetItem(root);
         // The node stands for the file: a document whose own code is not the
         // one of its name is listed under its file name, never as a second
         // node of the station it claims to be.
-        const bool ownCode = stat->Code() == code;
-        node->setText(0, ownCode ? Q(stat->NameFull()) : file);
+        const bool ownCode = stat.Code() == code;
+        node->setText(0, ownCode ? Q(stat.NameFull()) : Q(code + "_TRA.xml"));
         node->setData(0, kKeyRole, Q("S" + code));
         node->setIcon(0, vandrel::ImageIcon(QStringLiteral("CLOSE")));
-        const xmlNodePtr head = vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(m_xml.Source()), "HEAD");
+        const xmlNodePtr head = vandrel::FindDescendant(top, "HEAD");
         const bool current = head && vandrel::Attr(head, "version") == pub_PUBLIC::VersionString() &&
                              vandrel::Attr(head, "pr_locked") == "0";
-        if (loading && !current) {
-            // Releases a lock left by an editor that did not end normally and
-            // records the version; a document that needs neither is not
-            // written again, since the same bytes would be written.
-            m_xml.CheckVersion();
-            if (!m_xml.SetLocked(false)) {
-                unwritten += (unwritten.empty() ? "" : ", ") + S(file);
-                if (reason.empty()) reason = m_xml.LastError().ToString();
-            }
-        }
-        m_xml.Unload();
+        if (loading && !current) toWrite.push_back(i);
+    }
+    // Releases locks left by editors that did not end normally and records
+    // the version, again on all cores; a document that needs neither is not
+    // written again, since the same bytes would be written.
+    std::vector<vandrel::XmlError> errors(toWrite.size());
+    const std::string version = pub_PUBLIC::VersionString();
+    vandrel::OnAllCores(toWrite.size(), [&](std::size_t k) {
+        vandrel::SetHeadAttributes(paths[toWrite[k]], {{"version", version}, {"pr_locked", "0"}}, &errors[k]);
+    });
+    std::string unwritten, reason;
+    for (std::size_t k = 0; k < toWrite.size(); ++k) {
+        if (errors[k].Empty()) continue;
+        unwritten += (unwritten.empty() ? "" : ", ") + codes[toWrite[k]] + "_TRA.xml";
+        if (reason.empty()) reason = errors[k].ToString();
     }
     root->sortChildren(0, Qt::AscendingOrder);
     root->setExpanded(true);

@@ -7,6 +7,7 @@
 #include "pub_PATH.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
 
 #include <QDir>
@@ -151,7 +152,131 @@ std::optional<std::optional<std::string>> LockFlagOnDisk(const std::string& path
     return std::nullopt;
 }
 
+// Collects HEAD and STATION while a SAX parse runs through a file.
+struct SummaryParse {
+    xmlParserCtxtPtr ctxt = nullptr;
+    xmlDocPtr doc = nullptr;
+    xmlNodePtr root = nullptr;
+    bool head = false;
+    bool station = false;
+    bool doctype = false;
+    bool anyElement = false;
+
+    static void Start(void* self, const xmlChar* localname, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                      int attributeCount, int, const xmlChar** attributes) {
+        auto* p = static_cast<SummaryParse*>(self);
+        p->anyElement = true;
+        const bool isHead = !p->head && xmlStrEqual(localname, BAD_CAST "HEAD");
+        const bool isStation = !p->station && xmlStrEqual(localname, BAD_CAST "STATION");
+        if (!isHead && !isStation) return;
+        (isHead ? p->head : p->station) = true;
+        xmlNodePtr copy = xmlNewChild(p->root, nullptr, localname, nullptr);
+        // Five pointers an attribute: name, prefix, URI, value start, value end.
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar* const* a = attributes + 5 * i;
+            const std::string value(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
+            // Entities in the value (&amp; and the like) come unresolved here.
+            const XmlString decoded(xmlStringLenDecodeEntities(p->ctxt, BAD_CAST value.c_str(), static_cast<int>(value.size()),
+                                                               XML_SUBSTITUTE_REF, 0, 0, 0));
+            xmlNewProp(copy, a[0], decoded ? decoded.get() : BAD_CAST value.c_str());
+        }
+    }
+    static void Doctype(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
+        static_cast<SummaryParse*>(self)->doctype = true;
+        xmlStopParser(static_cast<SummaryParse*>(self)->ctxt);
+    }
+};
+
 }  // namespace
+
+StationSummary SummariseStationFile(const std::string& path) {
+    InitXml();
+    StationSummary result;
+    auto fail = [&](CoreError code, const std::string& text, const std::string& description) {
+        result.doc.reset();
+        result.error = XmlError(code, text, path, description);
+        return std::move(result);
+    };
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(CoreError::Unreadable, "The document is empty or cannot be read", "The file cannot be opened");
+
+    XmlDoc summary(xmlNewDoc(BAD_CAST "1.0"));
+    SummaryParse parse;
+    parse.doc = summary.get();
+    parse.root = xmlNewDocNode(summary.get(), nullptr, BAD_CAST "DOCUMENT", nullptr);
+    xmlDocSetRootElement(summary.get(), parse.root);
+
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &SummaryParse::Start;
+    sax.internalSubset = &SummaryParse::Doctype;
+    const PushParser ctxt(xmlCreatePushParserCtxt(&sax, &parse, nullptr, 0, path.c_str()));
+    if (!ctxt) return fail(CoreError::Unreadable, "The document is empty or cannot be read", "No parser");
+    parse.ctxt = ctxt.get();
+    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    std::string buffer(1 << 18, '\0');
+    bool ok = true;
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (n < 0) return fail(CoreError::Unreadable, "The document is empty or cannot be read", "The file cannot be read");
+        if (n == 0) break;
+        if (xmlParseChunk(ctxt.get(), buffer.data(), static_cast<int>(n), 0) != 0 || parse.doctype) {
+            ok = false;
+            break;
+        }
+    }
+    if (parse.doctype)
+        return fail(CoreError::DocumentType, "The document carries a document type declaration",
+                    "Station documents carry no document type; this file is refused unread");
+    ok = ok && xmlParseChunk(ctxt.get(), nullptr, 0, 1) == 0 && ctxt->wellFormed && parse.anyElement;
+    if (!ok) {
+        XmlError error;
+        FillParseError(&error, xmlCtxtGetLastError(ctxt.get()), path);
+        result.doc.reset();
+        result.error = error;
+        return result;
+    }
+    if (!IsStationEncoding(ctxt->encoding))
+        return fail(CoreError::Encoding,
+                    std::string("The document is declared in the encoding ") + reinterpret_cast<const char*>(ctxt->encoding),
+                    "Station documents are windows-1251 or UTF-8; the file is refused and left as it is");
+    result.doc = std::move(summary);
+    return result;
+}
+
+void OnAllCores(std::size_t count, const std::function<void(std::size_t)>& work) {
+    InitXml();  // before any thread parses
+    std::atomic<std::size_t> next{0};
+    auto run = [&] {
+        for (std::size_t i = next++; i < count; i = next++) work(i);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < cores && i < count; ++i) helpers.emplace_back(run);
+    run();
+    for (auto& t : helpers) t.join();
+}
+
+std::vector<StationSummary> SummariseStationFiles(const std::vector<std::string>& paths) {
+    std::vector<StationSummary> results(paths.size());
+    OnAllCores(paths.size(), [&](std::size_t i) { results[i] = SummariseStationFile(paths[i]); });
+    return results;
+}
+
+bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
+                       XmlError* error) {
+    const XmlDoc doc = ParseXmlFile(path, {Blanks::Drop, true, true}, error);
+    if (!doc) return false;
+    const xmlNodePtr head = FindDescendant(reinterpret_cast<xmlNodePtr>(doc.get()), "HEAD");
+    if (!head) {
+        if (error) *error = XmlError(CoreError::NoHead, "The document has no HEAD element", path, "The document's header is missing");
+        return false;
+    }
+    for (const auto& [name, value] : values) xmlSetProp(head, BAD_CAST name.c_str(), BAD_CAST value.c_str());
+    return WriteStationFile(doc.get(), path, StationForm::AsLoaded, error);
+}
 
 bool IsLockedFlag(const std::optional<std::string>& value) {
     const auto d = value ? number::ParseDouble(*value) : std::nullopt;

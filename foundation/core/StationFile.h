@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vandrel {
 
@@ -59,6 +60,32 @@ enum class LockStep {
 // the flag from the file on disk and, when it is clear, calls
 // `setFlagAndSave`, which sets the flag in the caller's document and saves it.
 LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave);
+
+// What a list of stations needs of a document, read by a parser that builds
+// no tree: a small document (owned by the caller) of a DOCUMENT element with
+// copies of the file's first HEAD and STATION elements, attributes only.
+// The whole file is parsed, so `doc` is null, with `error` set, for a file
+// that loading refuses: not well-formed, a document type, an encoding that
+// is neither windows-1251 nor UTF-8, or no root element.
+struct StationSummary {
+    XmlDoc doc;
+    XmlError error;
+};
+StationSummary SummariseStationFile(const std::string& path);
+// The same for many files, spread over the processor's cores; the results
+// are in the order of `paths`.
+std::vector<StationSummary> SummariseStationFiles(const std::vector<std::string>& paths);
+
+// Loads the document at `path` as cls_XML does, sets the given attributes of
+// its HEAD and writes it as loaded. False, with `error`, when the file cannot
+// be read, has no HEAD or cannot be written; the file is then unchanged.
+// Thread-safe for different paths.
+bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
+                       XmlError* error = nullptr);
+
+// Runs `work(0)` .. `work(count - 1)` spread over the processor's cores and
+// returns when all have run. `work` must be safe to run on several threads.
+void OnAllCores(std::size_t count, const std::function<void(std::size_t)>& work);
 
 // Removes temporary files of station documents (`<code>_TRA.xml.XXXXXX`)
 // that a program killed between writing and renaming left in `folder`.

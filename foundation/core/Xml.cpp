@@ -33,7 +33,9 @@ std::string OneLine(const char* message) {
     return s;
 }
 
-void FillError(XmlError* error, const xmlError* e, const std::string& source) {
+}  // namespace
+
+void FillParseError(XmlError* error, const xmlError* e, const std::string& source) {
     if (!error) return;
     if (e && e->code != 0) {
         *error = XmlError{};
@@ -48,11 +50,13 @@ void FillError(XmlError* error, const xmlError* e, const std::string& source) {
     error->description = "The file is not a well-formed XML document";
 }
 
+namespace {
+
 XmlDoc Finish(XmlParserCtxt ctxt, xmlDocPtr raw, const ParseOptions& options, const std::string& source,
               XmlError* error) {
     XmlDoc doc(raw);
     if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc.get())) {
-        FillError(error, xmlCtxtGetLastError(ctxt.get()), source);
+        FillParseError(error, xmlCtxtGetLastError(ctxt.get()), source);
         return nullptr;
     }
     if (options.refuseDoctype && (doc->intSubset || doc->extSubset)) {

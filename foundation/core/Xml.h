@@ -129,6 +129,9 @@ bool IsStationEncoding(const xmlChar* encoding);
 // the extensions the transforms may use). Every entry point calls it.
 void InitXml();
 
+// Fills `error` from a parser's last error `e` (or "cannot be read" when
+// there is none) for the file or URL `source`.
+void FillParseError(XmlError* error, const xmlError* e, const std::string& source);
 XmlDoc ParseXmlFile(const std::string& path, const ParseOptions& options, XmlError* error = nullptr);
 XmlDoc ParseXmlMemory(std::string_view data, const std::string& url, const ParseOptions& options,
                       XmlError* error = nullptr);

@@ -243,3 +243,65 @@ TEST_F(StationDocument, EverySpellingOfAPathTakesTheSameGuard) {
     EXPECT_EQ(vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0), nullptr);
     EXPECT_NE(vandrel::GuardStationFile(install.Path("Data/000008_TRA.xml"), 0), nullptr);
 }
+
+TEST_F(StationDocument, ASummaryAgreesWithLoadingAndRefusesWhatLoadingRefuses) {
+    const std::string good = vtest::StationXml("3");
+    const struct {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"a station", good},
+        {"entities and quotes in the names",
+         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<DOCUMENT>\r\n<HEAD pr_locked=\"1\" version=\"0.9\"/>\r\n"
+         "<STATION CODE=\"3\" NAME_FULL_UKR=\"Лиман &amp; &quot;Сортувальна&quot; &#1028;\" TYPE_CODE_REF=\"1\"><PARKI/></STATION>\r\n"
+         "</DOCUMENT>"},
+        {"HEAD after STATION", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DOCUMENT><STATION CODE=\"3\"/><HEAD pr_locked=\"0\"/></DOCUMENT>"},
+        {"no HEAD", "<?xml version=\"1.0\"?><DOCUMENT><STATION CODE=\"3\"/></DOCUMENT>"},
+        {"broken at the end", good.substr(0, good.size() - 4)},
+        {"not XML", "Це не XML"},
+        {"empty", ""},
+        {"a document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE DOCUMENT [<!ENTITY x \"y\">]>\n"
+                            "<DOCUMENT><HEAD pr_locked=\"0\"/><STATION CODE=\"3\"/></DOCUMENT>"},
+        {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><DOCUMENT><HEAD pr_locked=\"0\"/><STATION CODE=\"3\"/></DOCUMENT>"},
+    };
+    std::vector<std::string> paths;
+    for (const auto& c : cases) {
+        Put("000003", c.xml);
+        cls_XML doc;
+        const bool loads = doc.Load("000003");
+        const vandrel::StationSummary summary = vandrel::SummariseStationFile(install.Path("Data/000003_TRA.xml"));
+        ASSERT_EQ(static_cast<bool>(summary.doc), loads) << c.name;
+        if (!loads) {
+            EXPECT_FALSE(summary.error.Empty()) << c.name;
+            continue;
+        }
+        for (const char* element : {"HEAD", "STATION"}) {
+            const xmlNodePtr loaded = vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(doc.Source()), element);
+            const xmlNodePtr summed = vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(summary.doc.get()), element);
+            ASSERT_EQ(loaded == nullptr, summed == nullptr) << c.name << " " << element;
+            if (!loaded) continue;
+            int count = 0;
+            for (xmlAttrPtr a = summed->properties; a; a = a->next) ++count;
+            for (xmlAttrPtr a = loaded->properties; a; a = a->next, --count)
+                EXPECT_EQ(vandrel::Attr(summed, reinterpret_cast<const char*>(a->name)),
+                          vandrel::Attr(loaded, reinterpret_cast<const char*>(a->name)))
+                    << c.name << " " << element << "/@" << a->name;
+            EXPECT_EQ(count, 0) << c.name << " " << element;
+        }
+    }
+    // Many files at once come back in the order asked.
+    const std::vector<std::string> codes = {"000001", "missing", "000002", "000004"};
+    for (const std::string& code : codes) {
+        if (code != "missing") Put(code, vtest::StationXml(code));
+        paths.push_back(install.Path("Data/" + code + "_TRA.xml"));
+    }
+    const auto all = vandrel::SummariseStationFiles(paths);
+    ASSERT_EQ(all.size(), codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        ASSERT_EQ(static_cast<bool>(all[i].doc), codes[i] != "missing") << codes[i];
+        if (all[i].doc) {
+            EXPECT_EQ(vandrel::Attr(vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(all[i].doc.get()), "STATION"), "CODE"),
+                      codes[i]);
+        }
+    }
+}
