@@ -73,7 +73,7 @@ void ServerExchange::Import() {
     // shown as an empty window.
     vandrel::ImportList readable;
     if (!vandrel::TakeImportList(archive, listPath, error) || !readable.Load(listPath, error)) {
-        pub_LANG::ShowMessage(8, error);
+        pub_LANG::ShowMessage(8, pub_LANG::ReasonText(error));
         return;
     }
     frm_IMPORT window(listPath, [&](const std::vector<std::string>& ticked) {
@@ -85,7 +85,7 @@ void ServerExchange::Import() {
         std::vector<std::string> installed;
         std::string why;
         if (!vandrel::InstallStations(answer, pub_PATH::DataPath(), tmp, ticked, installed, why)) {
-            pub_LANG::ShowMessage(2, why);  // of the import window, which is open
+            pub_LANG::ShowMessage(2, pub_LANG::ReasonText(why));  // of the import window, which is open
             return false;
         }
         m_main.BuildStationList();
@@ -115,7 +115,7 @@ void ServerExchange::Update() {
     const std::string base = pub_PATH::BasePath();
     if (!vandrel::update::Check(archive, base, base + vandrel::update::kPublicKeyFile, refused)) {
         std::remove(archive.c_str());
-        pub_LANG::ShowMessage(7, refused);
+        pub_LANG::ShowMessage(7, pub_LANG::ReasonText(refused));
         return;
     }
     pub_INI::SetIni("Stationdesk", "UpdateFile", archive);

@@ -12,6 +12,7 @@
 #include "pub_PUBLIC.h"
 #include "pub_SHELL.h"
 #include "pub_XML.h"
+#include "Reasons.h"
 #include "StationFile.h"
 
 #include <QAction>
@@ -172,7 +173,7 @@ void frm_MAIN::Start() {
     const std::string refused = pub_INI::GetOwnIni("UpdateRefused");
     if (!refused.empty()) {
         pub_INI::SetOwnIni("UpdateRefused", "");
-        pub_LANG::ShowMessage(7, refused);
+        pub_LANG::ShowMessage(7, pub_LANG::ReasonText(refused));
     }
 }
 
@@ -230,7 +231,7 @@ void frm_MAIN::BuildStationList() {
     for (std::size_t k = 0; k < toWrite.size(); ++k) {
         if (errors[k].Empty()) continue;
         unwritten += (unwritten.empty() ? "" : ", ") + codes[toWrite[k]] + "_TRA.xml";
-        if (reason.empty()) reason = errors[k].ToString();
+        if (reason.empty()) reason = pub_LANG::ReasonText(vandrel::reason::Tagged(errors[k]));
     }
     root->sortChildren(0, Qt::AscendingOrder);
     root->setExpanded(true);
@@ -346,7 +347,7 @@ void frm_MAIN::CopyFromDisk() {
     // folder unlisted and block the real document of that code.
     std::string why;
     if (target.isEmpty() || !cls_XML::IsStationDocument(S(chosen), why)) {
-        pub_LANG::ShowMessage(9, S(source.fileName()), why);
+        pub_LANG::ShowMessage(9, S(source.fileName()), pub_LANG::ReasonText(why));
         backHome();
         return;
     }
@@ -354,7 +355,7 @@ void frm_MAIN::CopyFromDisk() {
     // under this name could never be opened, and a delete of either would
     // remove the wrong file.
     if (!cls_XML::IsStationDocument(S(chosen), why, code)) {
-        pub_LANG::ShowMessage(12, S(source.fileName()), why);
+        pub_LANG::ShowMessage(12, S(source.fileName()), pub_LANG::ReasonText(why));
         backHome();
         return;
     }

@@ -12,6 +12,14 @@ cmake --build build
 rm -rf build/demo
 cmake --install build --prefix build/demo
 demo="$(pwd)/build/demo"
+# The demo installation trusts a key pair of its own, made once under build/
+# and never committed; scripts/exchange-server.sh --sample-update signs with it.
+keys="$(pwd)/build/demo-keys"
+if [ ! -f "$keys/update.sec" ]; then
+  mkdir -p "$keys"
+  build/bin/makeupdate --genkey "$keys/update_key.pub" "$keys/update.sec"
+fi
+cp "$keys/update_key.pub" "$demo/update_key.pub"
 [ "${1:-}" = "--prepare" ] && exit 0
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -1,5 +1,6 @@
 #include "SafeArchive.h"
 
+#include "Reasons.h"
 #include "Number.h"
 #include "pub_CONV.h"
 #include "pub_INI.h"
@@ -52,7 +53,7 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
     const pub_SHELL::CommandLine command{pub_PATH::ArchiverPath(), {"l", "-slt", "-ba", archive}, {}};
     std::string output;
     if (pub_SHELL::RunAndCapture(command, output) != 0) {
-        error = "The file is not a 7z archive that can be read";
+        error = reason::Tagged(reason::kArchiveUnreadable, "The file is not a 7z archive that can be read");
         return false;
     }
     std::istringstream in(output);
@@ -63,7 +64,7 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
         if (!have) return true;
         have = false;
         if (!SafeRelative(current.path)) {
-            error = "The archive holds a path that leaves its folder: " + current.path;
+            error = reason::Tagged(reason::kArchiveUnsafe, "The archive holds a path that leaves its folder: " + current.path);
             return false;
         }
         entries.push_back(current);
@@ -80,7 +81,7 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
             const std::string text = line.substr(7);
             const auto size = text.empty() ? std::optional<long long>(0) : number::ParseInteger(text);
             if (!size || *size < 0) {
-                error = "The archive states no size for " + current.path;
+                error = reason::Tagged(reason::kArchiveUnreadable, "The archive states no size for " + current.path);
                 return false;
             }
             current.size = *size;
@@ -94,7 +95,7 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
             if (blank != std::string::npos && blank + 1 < attrs.size()) {
                 const char kind = attrs[blank + 1];
                 if (kind != '-' && kind != 'd') {
-                    error = "The archive holds a link or a device: " + current.path;
+                    error = reason::Tagged(reason::kArchiveUnsafe, "The archive holds a link or a device: " + current.path);
                     return false;
                 }
             }
@@ -111,28 +112,28 @@ bool UnpackPrivately(const std::string& archive, const std::string& folder, bool
     for (const ArchiveEntry& e : entries) {
         total += e.size;
         if (total > limit || e.size > limit) {
-            error = "The archive unpacks to more than " + number::Integer(limit / (1024 * 1024)) + " MB";
+            error = reason::Tagged(reason::kArchiveTooLarge, "The archive unpacks to more than " + number::Integer(limit / (1024 * 1024)) + " MB");
             return false;
         }
     }
     std::error_code ec;
     if (fs::exists(folder, ec) || !fs::create_directories(folder, ec)) {
-        error = "Cannot make the folder " + folder;
+        error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folder " + folder);
         return false;
     }
     if (pub_SHELL::ExtractArchive(archive, folder, keepPaths ? "x" : "e") != 0) {
-        error = "The archiver could not unpack the archive";
+        error = reason::Tagged(reason::kArchiveFailed, "The archiver could not unpack the archive");
         return false;
     }
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const auto status = it->symlink_status(ec);
         if (!fs::is_regular_file(status) && !fs::is_directory(status)) {
-            error = "The archive unpacked something that is neither a file nor a folder: " + it->path().string();
+            error = reason::Tagged(reason::kArchiveUnsafe, "The archive unpacked something that is neither a file nor a folder: " + it->path().string());
             return false;
         }
     }
     if (ec) {
-        error = "Cannot read the unpacked folder " + folder;
+        error = reason::Tagged(reason::kArchiveFailed, "Cannot read the unpacked folder " + folder);
         return false;
     }
     return true;

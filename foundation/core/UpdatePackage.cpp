@@ -1,5 +1,6 @@
 #include "UpdatePackage.h"
 
+#include "Reasons.h"
 #include "Number.h"
 #include "SafeArchive.h"
 #include "TextFile.h"
@@ -200,7 +201,7 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
     std::string keyText;
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     if (!ReadWholeFile(publicKeyFile, keyText) || !FromHex(keyText, pk, sizeof pk)) {
-        error = "The installation has no public key for updates";
+        error = reason::Tagged(reason::kUpdateNoKey, "The installation has no public key for updates");
         return false;
     }
     std::vector<ArchiveEntry> entries;
@@ -210,38 +211,38 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
     unsigned char sig[crypto_sign_BYTES];
     if (!ReadWholeFile(staged.folder + "/" + kManifest, manifest) ||
         !ReadWholeFile(staged.folder + "/" + kSignature, sigText) || !FromHex(sigText, sig, sizeof sig)) {
-        error = "The update carries no signed manifest";
+        error = reason::Tagged(reason::kUpdateUnsigned, "The update carries no signed manifest");
         return false;
     }
     if (crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(manifest.data()), manifest.size(), pk) != 0) {
-        error = "The signature of the update does not verify";
+        error = reason::Tagged(reason::kUpdateUnsigned, "The signature of the update does not verify");
         return false;
     }
     std::istringstream in(manifest);
     std::string line;
     if (!std::getline(in, line) || line.rfind("VERSION ", 0) != 0 || !ValidVersion(line.substr(8))) {
-        error = "The manifest of the update states no version";
+        error = reason::Tagged(reason::kUpdateUnsigned, "The manifest of the update states no version");
         return false;
     }
     staged.version = line.substr(8);
     const std::string installed = InstalledVersion(base);
     if (CompareVersions(staged.version, installed) <= 0) {
-        error = "The update's version " + staged.version + " is not newer than the installed " + installed;
+        error = reason::Tagged(reason::kUpdateNotNewer, "The update's version " + staged.version + " is not newer than the installed " + installed);
         return false;
     }
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         if (line.size() < 67 || line.compare(64, 2, "  ") != 0) {
-            error = "The manifest of the update is malformed";
+            error = reason::Tagged(reason::kUpdateDamaged, "The manifest of the update is malformed");
             return false;
         }
         const std::string path = line.substr(66);
         if (!ValidPath(path)) {
-            error = "The update names a file outside the installation folder: " + path;
+            error = reason::Tagged(reason::kUpdateForbidden, "The update names a file outside the installation folder: " + path);
             return false;
         }
         if (Reserved(path)) {
-            error = "The update would replace a file of the user's own: " + path;
+            error = reason::Tagged(reason::kUpdateForbidden, "The update would replace a file of the user's own: " + path);
             return false;
         }
         staged.listed[path] = line.substr(0, 64);
@@ -250,23 +251,23 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
         if (rel == kManifest || rel == kSignature) continue;
         const auto it = staged.listed.find(rel);
         if (it == staged.listed.end()) {
-            error = "The update holds a file that its manifest does not list: " + rel;
+            error = reason::Tagged(reason::kUpdateDamaged, "The update holds a file that its manifest does not list: " + rel);
             return false;
         }
         bool ok = false;
         if (Sha256Hex(staged.folder + "/" + rel, ok) != it->second || !ok) {
-            error = "A file of the update does not match its manifest: " + rel;
+            error = reason::Tagged(reason::kUpdateDamaged, "A file of the update does not match its manifest: " + rel);
             return false;
         }
     }
     for (const auto& [rel, hash] : staged.listed) {
         if (!fs::is_regular_file(fs::symlink_status(staged.folder + "/" + rel))) {
-            error = "A file listed in the manifest is missing from the update: " + rel;
+            error = reason::Tagged(reason::kUpdateDamaged, "A file listed in the manifest is missing from the update: " + rel);
             return false;
         }
         const fs::path target = fs::path(base) / rel;
         if (fs::is_directory(fs::symlink_status(target)) || pub_PATH::IsThroughLinkBelow(target.string(), base)) {
-            error = "The update would replace a folder or write through a link: " + rel;
+            error = reason::Tagged(reason::kUpdateForbidden, "The update would replace a folder or write through a link: " + rel);
             return false;
         }
     }
@@ -336,7 +337,7 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
                 fs::remove(*f, ignored);
             }
             rollback();
-            error = "Cannot install " + rel + ": " + ec.message();
+            error = reason::Tagged(reason::kUpdateInstall, "Cannot install " + rel + ": " + ec.message());
             return false;
         }
         moved.push_back(std::move(m));

@@ -1,5 +1,6 @@
 #include "cls_XML.h"
 
+#include "Reasons.h"
 #include "Number.h"
 #include "StationFile.h"
 #include "Text.h"
@@ -147,20 +148,20 @@ bool cls_XML::IsStationDocument(const std::string& path, std::string& why, const
     vandrel::XmlError error;
     const vandrel::XmlDoc doc = vandrel::ParseXmlFile(path, {vandrel::Blanks::Drop, true, true}, &error);
     if (!doc) {
-        why = error.ToString();
+        why = vandrel::reason::Tagged(error);
         return false;
     }
     const auto root = reinterpret_cast<xmlNodePtr>(doc.get());
     const xmlNodePtr station = vandrel::FindDescendant(root, "STATION");
     if (!vandrel::FindDescendant(root, "HEAD") || !station) {
-        why = "The document has no HEAD or no STATION element";
+        why = vandrel::reason::Tagged(vandrel::reason::kStationIncomplete, "The document has no HEAD or no STATION element");
         return false;
     }
     if (!expectedCode.empty()) {
         const std::string code = vandrel::AttrOr(station, "CODE");
         const auto own = vandrel::number::ParseInteger(code);
         if (!own || own != vandrel::number::ParseInteger(expectedCode)) {
-            why = "STATION CODE=\"" + code + "\"";
+            why = vandrel::reason::Tagged(vandrel::reason::kStationMismatch, "STATION CODE=\"" + code + "\"");
             return false;
         }
     }

@@ -1,4 +1,6 @@
 #include "pub_LANG.h"
+
+#include "Reasons.h"
 #include "Number.h"
 
 #include "Text.h"
@@ -153,6 +155,20 @@ int ShowMessage(int number, const std::string& p1, const std::string& p2, bool i
     const Message m = LookupMessage(number, p1, p2, isPublic);
     if (!m.found) return kNoAnswer;
     return Present(m);
+}
+
+std::string ReasonText(const std::string& tagged) {
+    const auto [tag, detail] = vandrel::reason::Split(tagged);
+    // The tag may come from a file (a refused update is recorded in the
+    // settings): only the letters of a tag ever reach the path.
+    if (tag.empty() || tag.find_first_not_of("abcdefghijklmnopqrstuvwxyz._") != std::string::npos) return tagged;
+    const xmlNodePtr reasons = vandrel::FirstChildElement(PublicNode(), "REASONs");
+    const xmlNodePtr entry = vandrel::SelectFirst(reasons, "REASON[@NAME='" + tag + "']");
+    if (!entry) return tagged;
+    const std::string text = LangText(entry);
+    const xmlNodePtr more = vandrel::SelectFirst(reasons, "REASON[@NAME='detail']");
+    if (detail.empty() || !more) return text;
+    return text + "\r\n" + FillMessageText(LangText(more), detail, "");
 }
 
 }  // namespace pub_LANG

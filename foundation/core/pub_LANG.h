@@ -69,6 +69,13 @@ Message LookupMessage(xmlNodePtr section, int number, const std::string& p1, con
 // that order.
 std::string FillMessageText(std::string text, const std::string& p1, const std::string& p2);
 
+// The reason of a refusal in the program's language: for a text tagged by
+// vandrel::reason, the REASON of that name from the PUBLIC section, then on
+// a line of its own the REASON "detail" with the technical text as %1. An
+// untagged text, or a tag the language file does not know, comes back as it
+// is.
+std::string ReasonText(const std::string& tagged);
+
 // Answer codes of a message box.
 enum Answer { kNoAnswer = 0, kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
 // The answers of the buttons of `style`, left to right (OK for an unknown

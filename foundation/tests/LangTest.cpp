@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "Reasons.h"
 #include "pub_LANG.h"
 #include "pub_XML.h"
 
@@ -13,6 +14,10 @@ const char* kLang = R"XML(<?xml version="1.0" encoding="windows-1251"?>
 <MSG NUM="2" BTN="48"><TITLE><UKR>Stationdesk</UKR><RUS>Stationdesk</RUS></TITLE>
 <TEXT><UKR>Не знайдено файл:&lt;BR&gt;%1</UKR><RUS>Не найден файл:&lt;BR&gt;%1</RUS></TEXT></MSG>
 </MESSAGEs>
+<REASONs>
+<REASON NAME="detail"><UKR>Технічні відомості: %1</UKR><RUS>Технические сведения: %1</RUS></REASON>
+<REASON NAME="archive.too_large"><UKR>Архів завеликий.</UKR><RUS>Архив слишком велик.</RUS></REASON>
+</REASONs>
 </PUBLIC>
 <FORM NAME="frm_MAIN">
 <CAPTION><UKR>Станції</UKR><RUS>Станции</RUS></CAPTION>
@@ -109,4 +114,25 @@ TEST(Language, DictionaryTextsByNumericCode) {
     EXPECT_EQ(pub_LANG::DicText(dic.get(), 3, "SHORT", true), "ст.");
     EXPECT_EQ(pub_LANG::DicText(dic.get(), 4, "NAME", false), "");
     EXPECT_EQ(pub_LANG::DicText(dic.get(), 3, "NAME|//x", false), "");
+}
+
+TEST(Language, RefusalsAreToldInTheLanguageWithTheirDetailAfter) {
+    vtest::ScratchInstall install;
+    install.WriteCp1251("Lang/Stationdesk.xml", kLang);
+    install.WriteCp1251("vandrel.ini", "[Pub]\r\nLang=RUS\r\n");
+    ASSERT_TRUE(pub_LANG::LoadLanguage());
+    namespace reason = vandrel::reason;
+    const std::string big = reason::Tagged(reason::kArchiveTooLarge, "The archive unpacks to more than 4 MB");
+    const struct {
+        std::string given, shown;
+    } cases[] = {
+        {big, "Архив слишком велик.\r\nТехнические сведения: The archive unpacks to more than 4 MB"},
+        {reason::Tagged(reason::kArchiveTooLarge, ""), "Архив слишком велик."},
+        {"no tag at all", "no tag at all"},
+        {reason::Tagged(reason::kXmlDoctype, "x"), "[xml.doctype] x"},  // not in this file: as it is
+        {"[a' or '1'='1] x", "[a' or '1'='1] x"},                     // a file's text never reaches the path
+    };
+    for (const auto& c : cases) EXPECT_EQ(pub_LANG::ReasonText(c.given), c.shown) << c.given;
+    EXPECT_EQ(reason::Split(big).first, "archive.too_large");
+    pub_LANG::SetCode("UKR");
 }

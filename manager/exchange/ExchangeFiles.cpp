@@ -1,5 +1,6 @@
 #include "ExchangeFiles.h"
 
+#include "Reasons.h"
 #include "Number.h"
 #include "SafeArchive.h"
 #include "StationFile.h"
@@ -24,7 +25,7 @@ bool ImportList::Load(const std::string& path, std::string& error) {
     XmlError xmlError;
     m_doc = ParseXmlFile(path, {Blanks::Drop, true}, &xmlError);
     if (!m_doc) {
-        error = xmlError.ToString();
+        error = reason::Tagged(xmlError);
         return false;
     }
     return true;
@@ -68,7 +69,7 @@ bool ImportList::SaveChoice(const std::string& path, const std::vector<std::stri
     std::string bytes;
     XmlError xmlError;
     if (!SerializeDoc(out.get(), "windows-1251", bytes, &xmlError)) {
-        error = xmlError.ToString();
+        error = reason::Tagged(xmlError);
         return false;
     }
     return WriteFileAtomic(path, bytes, &error);
@@ -81,13 +82,13 @@ bool TakeImportList(const std::string& archive, const std::string& listPath, std
     if (!UnpackPrivately(archive, folder, false, entries, error)) return false;
     const std::string unpacked = folder + "/import_list.xml";
     if (!fs::is_regular_file(fs::symlink_status(unpacked))) {
-        error = "The archive holds no import_list.xml";
+        error = reason::Tagged(reason::kAnswerNoList, "The archive holds no import_list.xml");
         return false;
     }
     std::error_code ec;
     fs::rename(unpacked, listPath, ec);
     if (ec) {
-        error = "Cannot write " + listPath + ": " + ec.message();
+        error = reason::Tagged(reason::kFileWrite, "Cannot write " + listPath + ": " + ec.message());
         return false;
     }
     return true;
@@ -107,11 +108,11 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
         if (e.is_directory()) continue;  // folders of the archive unpack empty
         const std::string code = pub_PATH::CodeFromFileName(name);
         if (code.empty() || name != code + "_TRA.xml") {
-            error = "The answer holds a file that is not a station document: " + name;
+            error = reason::Tagged(reason::kAnswerNotStation, "The answer holds a file that is not a station document: " + name);
             return false;
         }
         if (std::find(wanted.begin(), wanted.end(), code) == wanted.end()) {
-            error = "The answer holds a station that was not asked for: " + name;
+            error = reason::Tagged(reason::kAnswerNotAsked, "The answer holds a station that was not asked for: " + name);
             return false;
         }
         std::string why;
@@ -121,7 +122,7 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
         }
         const std::string local = (fs::path(dataFolder) / (code + "_TRA.xml")).string();
         if (IsLockedOnDisk(local).value_or(false)) {
-            error = "The local document is open in an editor: " + code + "_TRA.xml";
+            error = reason::Tagged(reason::kAnswerLocked, "The local document is open in an editor: " + code + "_TRA.xml");
             return false;
         }
         moves.emplace_back(e.path().string(), code);
@@ -130,7 +131,7 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
         std::error_code ec;
         fs::rename(file, fs::path(dataFolder) / (code + "_TRA.xml"), ec);
         if (ec) {
-            error = "Cannot move " + code + "_TRA.xml into the data folder: " + ec.message();
+            error = reason::Tagged(reason::kFileWrite, "Cannot move " + code + "_TRA.xml into the data folder: " + ec.message());
             return false;
         }
         installed.push_back(code);

@@ -391,10 +391,13 @@ TEST_F(Exchange, AnUpdateThatIsNoSignedPackageIsRefusedOnArrival) {
     FakeServer fake;
     pub_INI::SetIni("Stationdesk", "Url", fake.Url());
     fake.answers = {"garbage, not an archive"};
+    std::string error;
+    ASSERT_TRUE(vandrel::update::GenerateKeyPair(install.Path("update_key.pub"), install.Path("key.sec"), error));
     auto w = Open();
     LogIn();
     w->Action("mn_UPDATE")->trigger();
-    EXPECT_EQ(MessageNumbers(), std::vector<int>{7});
+    ASSERT_EQ(MessageNumbers(), std::vector<int>{7});
+    EXPECT_NE(messages.messages[0].text.find("Файл не є архівом 7z"), std::string::npos) << messages.messages[0].text;
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
     EXPECT_TRUE(fs::is_empty(install.Path("Tmp")));
 }
@@ -418,6 +421,8 @@ TEST_F(Exchange, AnArchiveBombIsRefusedBeforeAnythingIsUnpacked) {
     LogIn();
     w->Action("mn_IMPORT")->trigger();
     ASSERT_EQ(MessageNumbers(), std::vector<int>{8});
+    EXPECT_NE(messages.messages[0].text.find("перевищив би допустимий розмір"), std::string::npos) << messages.messages[0].text;
+    EXPECT_EQ(messages.messages[0].text.find("[archive"), std::string::npos) << messages.messages[0].text;
     EXPECT_FALSE(driver.seen.contains("frm_IMPORT"));
     // Only the downloaded archive itself is in Tmp: no folder, no list.
     std::vector<std::string> tmp;

@@ -1,0 +1,54 @@
+// Reasons a user reads when something from outside is refused: an archive,
+// a program update, a server's answer, a document.
+//
+// The core functions that refuse such things return an English technical
+// text led by a tag, "[archive.too_large] The archive unpacks to more than
+// 1024 MB". The windows never show the tag or put the English text first:
+// pub_LANG::ReasonText() turns the tag into the reason of the language file
+// (a REASON element of its PUBLIC section, by NAME) and lets the technical
+// text follow. Tags are the constants below and nothing else.
+#pragma once
+
+#include "Xml.h"
+
+#include <string>
+#include <utility>
+
+namespace vandrel::reason {
+
+inline constexpr const char* kArchiveUnreadable = "archive.unreadable";
+inline constexpr const char* kArchiveUnsafe = "archive.unsafe";
+inline constexpr const char* kArchiveTooLarge = "archive.too_large";
+inline constexpr const char* kArchiveFailed = "archive.failed";
+inline constexpr const char* kUpdateNoKey = "update.no_key";
+inline constexpr const char* kUpdateUnsigned = "update.unsigned";
+inline constexpr const char* kUpdateNotNewer = "update.not_newer";
+inline constexpr const char* kUpdateForbidden = "update.forbidden";
+inline constexpr const char* kUpdateDamaged = "update.damaged";
+inline constexpr const char* kUpdateInstall = "update.install";
+inline constexpr const char* kAnswerNotStation = "answer.not_station";
+inline constexpr const char* kAnswerNotAsked = "answer.not_asked";
+inline constexpr const char* kAnswerLocked = "answer.locked";
+inline constexpr const char* kAnswerNoList = "answer.no_list";
+inline constexpr const char* kStationMismatch = "station.mismatch";
+inline constexpr const char* kStationIncomplete = "station.incomplete";
+inline constexpr const char* kFileWrite = "file.write";
+inline constexpr const char* kXmlMalformed = "xml.malformed";
+inline constexpr const char* kXmlDoctype = "xml.doctype";
+inline constexpr const char* kXmlEncoding = "xml.encoding";
+inline constexpr const char* kXmlNoHead = "xml.no_head";
+inline constexpr const char* kXmlLink = "xml.link";
+inline constexpr const char* kXmlWrite = "xml.write";
+inline constexpr const char* kXmlOther = "xml.other";
+
+// "[tag] detail".
+std::string Tagged(const char* tag, const std::string& detail);
+// The tag and the detail of a text made by Tagged; an untagged text gives
+// an empty tag and the whole text.
+std::pair<std::string, std::string> Split(const std::string& text);
+// The tag of an error of the XML services.
+const char* TagOf(const XmlError& error);
+// An error of the XML services as a tagged text.
+std::string Tagged(const XmlError& error);
+
+}  // namespace vandrel::reason
