@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSizePolicy>
 
 using vandrel::Q;
 
@@ -30,6 +31,11 @@ frm_TRANSFER::frm_TRANSFER(vandrel::cls_XMLHTTP_FileTransfer& transfer, int mode
     auto* row = new QHBoxLayout;
     for (int i = 0; i <= 12; ++i) {
         QLabel* p = picture(QStringLiteral("img_COPY(%1)").arg(i).toLatin1().constData(), "TRANSFER", 16);
+        // A hidden picture keeps its place, so that the one shown moves
+        // along the row.
+        QSizePolicy policy = p->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        p->setSizePolicy(policy);
         p->setVisible(i == 0);
         p->setFixedWidth(18);
         row->addWidget(p);
@@ -91,6 +97,8 @@ void frm_TRANSFER::UpdateStatus(int state) {
     if (state == 3)
         text = pub_LANG::FillMessageText(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(receive)"),
                                          kilobytes(m_transfer.Received()), "");
+    else if (state == 1 && m_transfer.RequestSent())
+        text = pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(2)");  // sent: the answer is awaited
     else if (state == 1 && m_mode == 2 && m_transfer.Sent() > 0)
         text = pub_LANG::FillMessageText(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(send)"),
                                          kilobytes(m_transfer.Sent()), "");

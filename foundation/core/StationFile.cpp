@@ -189,7 +189,10 @@ struct SummaryParse {
 
 }  // namespace
 
-StationSummary SummariseStationFile(const std::string& path) {
+namespace {
+
+// The summary of a document's bytes, parsed in pieces.
+StationSummary SummariseBytes(std::string_view bytes, const std::string& path) {
     InitXml();
     StationSummary result;
     auto fail = [&](CoreError code, const std::string& text, const std::string& description) {
@@ -197,10 +200,6 @@ StationSummary SummariseStationFile(const std::string& path) {
         result.error = XmlError(code, text, path, description);
         return std::move(result);
     };
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(CoreError::Unreadable, "The document is empty or cannot be read", "The file cannot be opened");
-
     XmlDoc summary(xmlNewDoc(BAD_CAST "1.0"));
     SummaryParse parse;
     parse.doc = summary.get();
@@ -216,16 +215,11 @@ StationSummary SummariseStationFile(const std::string& path) {
     if (!ctxt) return fail(CoreError::Unreadable, "The document is empty or cannot be read", "No parser");
     parse.ctxt = ctxt.get();
     xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    std::string buffer(1 << 18, '\0');
+    constexpr std::size_t kPiece = 1 << 18;
     bool ok = true;
-    for (;;) {
-        const qint64 n = file.read(buffer.data(), static_cast<qint64>(buffer.size()));
-        if (n < 0) return fail(CoreError::Unreadable, "The document is empty or cannot be read", "The file cannot be read");
-        if (n == 0) break;
-        if (xmlParseChunk(ctxt.get(), buffer.data(), static_cast<int>(n), 0) != 0 || parse.doctype) {
-            ok = false;
-            break;
-        }
+    for (std::size_t at = 0; ok && at < bytes.size(); at += kPiece) {
+        const std::size_t n = std::min(kPiece, bytes.size() - at);
+        ok = xmlParseChunk(ctxt.get(), bytes.data() + at, static_cast<int>(n), 0) == 0 && !parse.doctype;
     }
     if (parse.doctype)
         return fail(CoreError::DocumentType, "The document carries a document type declaration",
@@ -244,6 +238,19 @@ StationSummary SummariseStationFile(const std::string& path) {
                     "Station documents are windows-1251 or UTF-8; the file is refused and left as it is");
     result.doc = std::move(summary);
     return result;
+}
+
+}  // namespace
+
+StationSummary SummariseStationFile(const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        StationSummary result;
+        result.error = XmlError(CoreError::Unreadable, "The document is empty or cannot be read", path,
+                                "The file cannot be read");
+        return result;
+    }
+    return SummariseBytes(bytes, path);
 }
 
 void OnAllCores(std::size_t count, const std::function<void(std::size_t)>& work) {

@@ -113,8 +113,16 @@ std::size_t cls_XMLHTTP_FileTransfer::OnBody(char* data, std::size_t size, std::
     return bytes;
 }
 
-int cls_XMLHTTP_FileTransfer::OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t, std::int64_t up) {
-    static_cast<cls_XMLHTTP_FileTransfer*>(self)->m_sent = up;
+int cls_XMLHTTP_FileTransfer::OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t upTotal, std::int64_t up) {
+    auto* t = static_cast<cls_XMLHTTP_FileTransfer*>(self);
+    t->m_sent = up;
+    if (!t->m_requestSent && t->m_curl) {
+        // The headers of the request count once they are out; a body, once
+        // all of it is.
+        long headerBytes = 0;
+        curl_easy_getinfo(t->m_curl->easy, CURLINFO_REQUEST_SIZE, &headerBytes);
+        t->m_requestSent = headerBytes > 0 && up >= upTotal;
+    }
     return 0;
 }
 
@@ -125,6 +133,7 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
     m_reason = NetworkReason::None;
     m_status = 0;
     m_received = m_sent = 0;
+    m_requestSent = false;
     m_writeFailed = false;
     m_statusText.clear();
     m_body.clear();

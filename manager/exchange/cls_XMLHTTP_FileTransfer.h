@@ -65,6 +65,8 @@ public:
     // Bytes of the answer received and of the body sent so far.
     std::int64_t Received() const { return m_received; }
     std::int64_t Sent() const { return m_sent; }
+    // Whether the whole request has gone out and the answer is awaited.
+    bool RequestSent() const { return m_requestSent; }
     long Status() const { return m_status; }
     const std::string& StatusText() const { return m_statusText; }
     // "404: Not Found", as public message 3 shows it.
@@ -95,6 +97,7 @@ private:
     bool m_writeFailed = false;
     std::int64_t m_received = 0;
     std::int64_t m_sent = 0;
+    bool m_requestSent = false;
     int m_state = 0;
     TransferResult m_result = TransferResult::Running;
     NetworkReason m_reason = NetworkReason::None;

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -275,6 +277,12 @@ TEST_F(Exchange, TheTransferWindowsPicturesGoRoundEveryTick) {
     for (int i = 0; i < 12; ++i) window.Tick();
     EXPECT_EQ(window.VisiblePicture(), 0);  // after the thirteenth, the first again
     EXPECT_TRUE(window.windowTitle().endsWith(": 0 сек."));
+    // The row keeps the places of the hidden pictures: the one shown moves.
+    window.layout()->activate();
+    const auto* first = window.findChild<QLabel*>("img_COPY(0)");
+    const auto* fifth = window.findChild<QLabel*>("img_COPY(4)");
+    ASSERT_TRUE(first && fifth);
+    EXPECT_GT(fifth->geometry().x(), first->geometry().x() + 3 * 18);
 }
 
 TEST_F(Exchange, WithoutACredentialStoreTheBoxIsDisabled) {
