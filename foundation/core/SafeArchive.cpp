@@ -1,5 +1,6 @@
 #include "SafeArchive.h"
 
+#include "Number.h"
 #include "pub_CONV.h"
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
@@ -67,6 +68,10 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
             if (!flush()) return false;
             current = ArchiveEntry{line.substr(7), false};
             have = true;
+        } else if (have && line.rfind("Size = ", 0) == 0) {
+            // A size that cannot be read counts as too large for any limit.
+            const auto size = number::ParseInteger(line.substr(7));
+            current.size = size && *size >= 0 ? static_cast<unsigned long long>(*size) : ~0ull;
         } else if (have && line.rfind("Attributes = ", 0) == 0) {
             // "A", "D", or the letters followed by a unix mode such as
             // "A -rw-r--r--": a mode of a link or a device is refused.
@@ -84,6 +89,12 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
         }
     }
     return flush();
+}
+
+unsigned long long DeclaredSize(const std::vector<ArchiveEntry>& entries) {
+    unsigned long long total = 0;
+    for (const ArchiveEntry& e : entries) total = e.size > ~0ull - total ? ~0ull : total + e.size;
+    return total;
 }
 
 bool UnpackPrivately(const std::string& archive, const std::string& folder, bool keepPaths,
