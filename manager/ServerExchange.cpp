@@ -14,6 +14,8 @@
 
 #include <QLineEdit>
 
+#include <filesystem>
+
 ServerExchange::ServerExchange(frm_MAIN& main, std::unique_ptr<vandrel::CredentialStore> store)
     : m_main(main), m_store(std::move(store)) {}
 
@@ -47,6 +49,11 @@ bool ServerExchange::Transfer(int mode, const std::string& path, const std::stri
     transfer.Password = m_password;
     transfer.SrcFilePath = source;
     transfer.DestFilePath = destination;
+    // A relative file is one of the installation.
+    const std::string caFile = pub_INI::GetIni("Stationdesk", "CaFile");
+    transfer.CaFile = caFile.empty() || std::filesystem::path(caFile).is_absolute()
+                          ? caFile
+                          : pub_PATH::InstalledFile(pub_PATH::BasePath() + caFile);
     frm_TRANSFER window(transfer, mode, &m_main);
     window.exec();
     return window.Succeeded();

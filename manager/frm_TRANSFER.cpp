@@ -112,7 +112,8 @@ void frm_TRANSFER::Finish() {
     if (!m_cancelled && !m_transfer.Successfull()) {
         // A refused login says so, rather than passing for a fault of the server.
         const bool refused = m_transfer.Status() == 401 || m_transfer.Status() == 403;
-        pub_LANG::ShowMessage(refused ? 6 : 3, m_transfer.StatusLine(), "", true);
+        const int message = m_transfer.CertificateRefused() ? 7 : refused ? 6 : 3;
+        pub_LANG::ShowMessage(message, m_transfer.StatusLine(), "", true);
     }
     m_transfer.OnStateChange = nullptr;
     done(Succeeded() ? QDialog::Accepted : QDialog::Rejected);

@@ -88,7 +88,7 @@ std::size_t cls_XMLHTTP_FileTransfer::OnBody(char* data, std::size_t size, std::
 }
 
 bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
-    m_success = m_aborted = m_ended = false;
+    m_success = m_aborted = m_ended = m_certificateRefused = false;
     m_status = 0;
     m_statusText.clear();
     m_answer.clear();
@@ -113,6 +113,9 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!CaFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, CaFile.c_str());
     if (upload) {
         m_curl->headers = curl_slist_append(nullptr, "Content-Type: text/xml");
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_curl->headers);
@@ -148,6 +151,7 @@ void cls_XMLHTTP_FileTransfer::Finish(int curlCode) {
     } else {
         m_status = 0;
         m_statusText = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        m_certificateRefused = curlCode == CURLE_PEER_FAILED_VERIFICATION || curlCode == CURLE_SSL_CACERT_BADFILE;
     }
     if (m_status == 200) {
         std::string error;

@@ -26,6 +26,10 @@ public:
     std::string Password;
     std::string SrcFilePath;   // the file to upload
     std::string DestFilePath;  // where the answer goes; empty: nowhere
+    // The certificate authorities (PEM) an https server's certificate must
+    // chain to; empty: the system's store. A certificate that does not
+    // verify, or a name it was not made for, ends the request unsent.
+    std::string CaFile;
 
     // Called at every change of ReadyState (0 to 4).
     std::function<void(int)> OnStateChange;
@@ -41,6 +45,9 @@ public:
     bool Successfull() const { return m_success; }
     bool Aborted() const { return m_aborted; }
     long Status() const { return m_status; }
+    // The request ended because the server's certificate could not be
+    // verified (or the CaFile could not be read).
+    bool CertificateRefused() const { return m_certificateRefused; }
     const std::string& StatusText() const { return m_statusText; }
     // "404: Not Found", as public message 3 shows it.
     std::string StatusLine() const { return std::to_string(m_status) + ": " + m_statusText; }
@@ -68,6 +75,7 @@ private:
     bool m_success = false;
     bool m_aborted = false;
     bool m_ended = false;
+    bool m_certificateRefused = false;
     long m_status = 0;
     std::string m_statusText;
 };
