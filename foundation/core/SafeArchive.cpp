@@ -48,6 +48,11 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
         error = "The file is not a 7z archive that can be read";
         return false;
     }
+    return ParseArchiveListing(output, entries, error);
+}
+
+bool ParseArchiveListing(const std::string& output, std::vector<ArchiveEntry>& entries, std::string& error) {
+    entries.clear();
     std::istringstream in(output);
     std::string line;
     ArchiveEntry current;

@@ -19,6 +19,9 @@ struct ArchiveEntry {
 // Lists the entries with the archiver; false when it is no archive or holds
 // an entry that must not be unpacked.
 bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries, std::string& error);
+// The part of ListArchive that reads the archiver's technical listing
+// ("l -slt -ba"); kept apart so that it can be fed any text.
+bool ParseArchiveListing(const std::string& output, std::vector<ArchiveEntry>& entries, std::string& error);
 
 // The bytes `entries` unpack to, as their archive declares them; what comes
 // from outside is measured by this before anything is unpacked.
