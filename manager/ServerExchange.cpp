@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 ServerExchange::ServerExchange(frm_MAIN& main, std::unique_ptr<vandrel::CredentialStore> store)
     : m_main(main), m_store(std::move(store)) {}
@@ -52,6 +53,11 @@ bool ServerExchange::Transfer(int mode, const std::string& path, const std::stri
     transfer.Password = m_password;
     transfer.SrcFilePath = source;
     transfer.DestFilePath = destination;
+    // A relative file is one of the installation.
+    const std::string caFile = pub_INI::GetIni("Stationdesk", "CaFile");
+    transfer.CaFile = caFile.empty() || std::filesystem::path(caFile).is_absolute()
+                          ? caFile
+                          : pub_PATH::InstalledFile(pub_PATH::BasePath() + caFile);
     // What a server may send is bounded: MaxAnswerMB of the settings, 256 MB
     // when unset.
     constexpr std::int64_t kMegabyte = 1024 * 1024;

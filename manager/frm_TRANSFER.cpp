@@ -157,6 +157,11 @@ void frm_TRANSFER::ShowFailure() const {
         pub_LANG::ShowMessage(7, vandrel::number::Integer(m_transfer.MaxAnswerBytes / (1024 * 1024)), "", true);
         break;
     case TransferResult::Network: {
+        // A server whose certificate does not verify gets a message of its own.
+        if (m_transfer.CertificateRefused()) {
+            pub_LANG::ShowMessage(9, m_transfer.StatusLine(), "", true);
+            break;
+        }
         static const char* const keys[] = {"other", "resolve", "connect", "timeout", "certificate", "other"};
         pub_LANG::ShowMessage(8, reason(keys[static_cast<int>(m_transfer.Reason())]), m_transfer.StatusText(), true);
         break;

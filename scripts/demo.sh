@@ -20,6 +20,11 @@ if [ ! -f "$keys/update.sec" ]; then
   build/bin/makeupdate --genkey "$keys/update_key.pub" "$keys/update.sec"
 fi
 cp "$keys/update_key.pub" "$demo/update_key.pub"
+# The demo trusts the authority of the demo exchange server's certificate
+# (scripts/exchange-server.sh serves https://127.0.0.1:8089 with it).
+bash scripts/demo-certificate.sh
+cp build/exchange-server/tls/ca.pem "$demo/demo-ca.pem"
+sed -i 's/^CaFile=\r\?$/CaFile=demo-ca.pem\r/' "$demo/vandrel.ini"
 [ "${1:-}" = "--prepare" ] && exit 0
 
 if [ -n "${DISPLAY:-}" ]; then

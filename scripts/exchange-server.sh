@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the reference exchange server beside the demo installation, on
-# 127.0.0.1:8089 (the address in the demo's vandrel.ini). It offers the sample
+# https://127.0.0.1:8089 (the address in the demo's vandrel.ini), with the
+# certificate scripts/demo-certificate.sh makes under build/exchange-server/tls
+# (the demo installation trusts its authority). It offers the sample
 # stations for import, keeps what is exported in build/exchange-server/received,
 # and hands out build/exchange-server/update/current.7z as the program update
 # when there is one (make it with build/bin/makeupdate, or pass
@@ -30,6 +32,8 @@ if [ "${1:-}" = "--sample-update" ]; then
 fi
 login="${VANDREL_DEMO_LOGIN:-demo}"
 password="${VANDREL_DEMO_PASSWORD:-$(head -c 9 /dev/urandom | base64 | tr -d '/+=')}"
+bash scripts/demo-certificate.sh "$root/tls"
 build/bin/vandrel-exchange-server --root "$root" --add-user "$login" "$password"
 echo "account: $login / $password"
-exec build/bin/vandrel-exchange-server --root "$root" --host 127.0.0.1 --port "${VANDREL_DEMO_PORT:-8089}"
+exec build/bin/vandrel-exchange-server --root "$root" --host 127.0.0.1 --port "${VANDREL_DEMO_PORT:-8089}" \
+  --certificate "$root/tls/server.pem" --key "$root/tls/server.key"

@@ -11,7 +11,8 @@ packages=(
   qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
   libpoppler-cpp-dev poppler-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  p7zip-full
+  p7zip-full openssl
+  clang libclang-rt-dev
   libreoffice-writer-nogui
   xvfb xauth x11-utils x11-apps xdotool imagemagick
   fonts-dejavu-core fonts-liberation

@@ -56,6 +56,11 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
         error = reason::Tagged(reason::kArchiveUnreadable, "The file is not a 7z archive that can be read");
         return false;
     }
+    return ParseArchiveListing(output, entries, error);
+}
+
+bool ParseArchiveListing(const std::string& output, std::vector<ArchiveEntry>& entries, std::string& error) {
+    entries.clear();
     std::istringstream in(output);
     std::string line;
     ArchiveEntry current;
@@ -77,14 +82,11 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
             current = ArchiveEntry{line.substr(7), false};
             have = true;
         } else if (have && line.rfind("Size = ", 0) == 0) {
-            // Folders may state no size at all.
+            // Folders may state no size at all; a size that cannot be read
+            // counts as too large for any limit.
             const std::string text = line.substr(7);
             const auto size = text.empty() ? std::optional<long long>(0) : number::ParseInteger(text);
-            if (!size || *size < 0) {
-                error = reason::Tagged(reason::kArchiveUnreadable, "The archive states no size for " + current.path);
-                return false;
-            }
-            current.size = *size;
+            current.size = size && *size >= 0 ? static_cast<unsigned long long>(*size) : ~0ull;
         } else if (have && line.rfind("Attributes = ", 0) == 0) {
             // "A", "D", or the letters followed by a unix mode such as
             // "A -rw-r--r--": a mode of a link or a device is refused.
@@ -104,17 +106,20 @@ bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries,
     return flush();
 }
 
+unsigned long long DeclaredSize(const std::vector<ArchiveEntry>& entries) {
+    unsigned long long total = 0;
+    for (const ArchiveEntry& e : entries) total = e.size > ~0ull - total ? ~0ull : total + e.size;
+    return total;
+}
+
 bool UnpackPrivately(const std::string& archive, const std::string& folder, bool keepPaths,
                      std::vector<ArchiveEntry>& entries, std::string& error, std::int64_t maxUnpackedBytes) {
     if (!ListArchive(archive, entries, error)) return false;
     const std::int64_t limit = maxUnpackedBytes < 0 ? UnpackedSizeLimit() : maxUnpackedBytes;
-    std::int64_t total = 0;
-    for (const ArchiveEntry& e : entries) {
-        total += e.size;
-        if (total > limit || e.size > limit) {
-            error = reason::Tagged(reason::kArchiveTooLarge, "The archive unpacks to more than " + number::Integer(limit / (1024 * 1024)) + " MB");
-            return false;
-        }
+    if (DeclaredSize(entries) > static_cast<unsigned long long>(limit)) {
+        error = reason::Tagged(reason::kArchiveTooLarge,
+                               "The archive unpacks to more than " + number::Integer(limit / (1024 * 1024)) + " MB");
+        return false;
     }
     std::error_code ec;
     if (fs::exists(folder, ec) || !fs::create_directories(folder, ec)) {

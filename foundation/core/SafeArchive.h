@@ -16,7 +16,7 @@ namespace vandrel {
 struct ArchiveEntry {
     std::string path;  // as stored, "/" separated
     bool folder = false;
-    std::int64_t size = 0;  // unpacked bytes, as the archive states them
+    unsigned long long size = 0;  // the unpacked size the archive declares; all ones when unreadable
 };
 
 // The bound of an archive's unpacked size: `MaxUnpackedMB` of the section
@@ -27,6 +27,13 @@ std::int64_t UnpackedSizeLimit();
 // Lists the entries with the archiver; false when it is no archive or holds
 // an entry that must not be unpacked.
 bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries, std::string& error);
+// The part of ListArchive that reads the archiver's technical listing
+// ("l -slt -ba"); kept apart so that it can be fed any text.
+bool ParseArchiveListing(const std::string& output, std::vector<ArchiveEntry>& entries, std::string& error);
+
+// The bytes `entries` unpack to, as their archive declares them; what comes
+// from outside is measured by this before anything is unpacked.
+unsigned long long DeclaredSize(const std::vector<ArchiveEntry>& entries);
 
 // Unpacks into `folder`, which must not exist yet and is created; with
 // `keepPaths` the stored folders are kept ("x"), else every file lands in

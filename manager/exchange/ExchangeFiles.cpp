@@ -72,6 +72,12 @@ bool ImportList::SaveChoice(const std::string& path, const std::vector<std::stri
         error = reason::Tagged(xmlError);
         return false;
     }
+    // A name the server sent with a letter windows-1251 does not have cannot
+    // be written as a reference, and would go back as a broken document.
+    if (!ParseXmlMemory(bytes, path, {Blanks::Keep, true}, &xmlError)) {
+        error = xmlError.ToString();
+        return false;
+    }
     return WriteFileAtomic(path, bytes, &error);
 }
 

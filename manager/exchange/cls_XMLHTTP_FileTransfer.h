@@ -46,6 +46,10 @@ public:
     std::string SrcFilePath;   // the file to upload
     std::string DestFilePath;  // where the answer goes; empty: nowhere
     std::int64_t MaxAnswerBytes = 0;  // 0: no bound
+    // The certificate authorities (PEM) an https server's certificate must
+    // chain to; empty: the system's store. A certificate that does not
+    // verify, or a name it was not made for, ends the request unsent.
+    std::string CaFile;
 
     // Called at every change of ReadyState (0 to 4).
     std::function<void(int)> OnStateChange;
@@ -62,6 +66,9 @@ public:
     bool Aborted() const { return m_result == TransferResult::Aborted; }
     TransferResult Result() const { return m_result; }
     NetworkReason Reason() const { return m_reason; }
+    // The request ended because the server's certificate could not be
+    // verified (or the CaFile could not be read).
+    bool CertificateRefused() const { return m_reason == NetworkReason::Certificate; }
     // Bytes of the answer received and of the body sent so far.
     std::int64_t Received() const { return m_received; }
     std::int64_t Sent() const { return m_sent; }

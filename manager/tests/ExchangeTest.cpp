@@ -144,13 +144,14 @@ protected:
             server.waitForFinished(5000);
         }
     }
-    void StartServer() {
+    void StartServer(const QStringList& extra = {}) {
         const QString exe = QString::fromStdString(std::string(VANDREL_BINARY_DIR) + "/bin/vandrel-exchange-server");
         ASSERT_EQ(QProcess::execute(exe, {"--root", Q(serverRoot), "--add-user", Q(kLogin), Q(kPassword)}), 0);
-        server.start(exe, {"--root", Q(serverRoot), "--port", "0"});
+        server.start(exe, QStringList{"--root", Q(serverRoot), "--port", "0"} + extra);
         ASSERT_TRUE(server.waitForReadyRead(10000));
         const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        ASSERT_TRUE(line.startsWith("listening on http://127.0.0.1:")) << line.toStdString();
+        ASSERT_TRUE(line.startsWith("listening on http://127.0.0.1:") || line.startsWith("listening on https://127.0.0.1:"))
+            << line.toStdString();
         pub_INI::SetIni("Stationdesk", "Url", S(line.mid(13)));
     }
     static std::string S(const QString& s) { return s.toStdString(); }
@@ -513,4 +514,47 @@ TEST_F(Exchange, AnImportListThatCannotBeReadIsToldAndOpensNoWindow) {
     w->Action("mn_IMPORT")->trigger();
     EXPECT_EQ(MessageNumbers(), std::vector<int>{8});
     EXPECT_FALSE(driver.seen.contains("frm_IMPORT"));
+}
+
+// Over HTTPS the manager trusts the authority named by CaFile (a file of the
+// installation here) or the system's store; a server whose certificate does
+// not chain to it gets nothing, and the user is told why.
+TEST_F(Exchange, OverHttpsOnlyAVerifiedServerIsSpokenTo) {
+    server.kill();
+    server.waitForFinished(5000);
+    const std::string script = vtest::SourceDir() + "/scripts/demo-certificate.sh";
+    ASSERT_EQ(QProcess::execute("bash", {Q(script), Q(install.Path("tls"))}), 0);
+    ASSERT_EQ(QProcess::execute("bash", {Q(script), Q(install.Path("other"))}), 0);
+    StartServer({"--certificate", Q(install.Path("tls/server.pem")), "--key", Q(install.Path("tls/server.key"))});
+    ASSERT_EQ(pub_INI::GetIni("Stationdesk", "Url").rfind("https://", 0), 0u);
+    auto w = Open();
+    w->StationTree()->setCurrentItem(w->StationNode("S322805"));
+    struct Case {
+        std::string caFile;
+        std::vector<int> messages;
+    };
+    for (const Case& c : {Case{"other/ca.pem", {2, 9}}, Case{"", {2, 9}}, Case{"TLS/CA.pem", {2, 3}}}) {
+        SCOPED_TRACE(c.caFile);
+        messages.messages.clear();
+        pub_INI::SetIni("Stationdesk", "CaFile", c.caFile);
+        LogIn();
+        w->Action("mn_EXPORT")->trigger();
+        EXPECT_EQ(MessageNumbers(), c.messages);
+        if (c.messages.back() == 9) {
+            EXPECT_TRUE(messages.messages.back().found);
+            EXPECT_NE(messages.messages.back().text.find("сертифікат сервера"), std::string::npos) << messages.messages.back().text;
+        }
+        EXPECT_EQ(fs::exists(serverRoot + "/received/322805_TRA.xml"), c.messages.back() == 3);
+    }
+    EXPECT_EQ(vtest::ReadFile(serverRoot + "/received/322805_TRA.xml"), vtest::ReadFile(install.Path("Data/322805_TRA.xml")));
+    // The import goes the same way.
+    driver.on["frm_IMPORT"] = [](QWidget* dialog) {
+        auto* window = static_cast<frm_IMPORT*>(dialog);
+        QTest::keyClick(window->List(), Qt::Key_A);
+        QTest::mouseClick(window->ImportButton(), Qt::LeftButton);
+    };
+    messages.messages.clear();
+    w->Action("mn_IMPORT")->trigger();
+    EXPECT_EQ(MessageNumbers(), std::vector<int>{1});
+    EXPECT_EQ(vtest::ReadFile(install.Path("Data/452108_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/452108_TRA.xml"));
 }

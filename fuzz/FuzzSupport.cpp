@@ -1,0 +1,43 @@
+#include "FuzzSupport.h"
+
+#include "pub_PATH.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace vfuzz {
+
+const std::string& Base() {
+    static QTemporaryDir dir(QDir::tempPath() + "/vandrel-fuzz-XXXXXX");
+    static const std::string base = [] {
+        const std::string b = dir.path().toStdString() + "/";
+        std::error_code ec;
+        for (const char* sub : {"Data", "Tmp"}) fs::create_directories(b + sub, ec);
+        if (const char* installation = std::getenv("VANDREL_INSTALLATION")) {
+            for (const char* sub : {"Lang", "Dic"})
+                fs::copy(std::string(installation) + "/" + sub, b + sub, fs::copy_options::recursive, ec);
+        }
+        pub_PATH::SetBasePath(b);
+        return b;
+    }();
+    return base;
+}
+
+void WriteInput(const std::string& path, const uint8_t* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) Fail("cannot write the input");
+}
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz target failed: %s\n", what);
+    std::abort();
+}
+
+}  // namespace vfuzz
