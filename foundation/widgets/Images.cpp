@@ -48,6 +48,8 @@ QIcon ImageIcon(const QString& key) {
         {"CLEAR", QStyle::SP_DialogResetButton},
         {"SEL_ALL", QStyle::SP_DialogYesButton},
         {"SEL_NO", QStyle::SP_DialogNoButton},
+        {"FIELD", QStyle::SP_FileDialogDetailedView},
+        {"FIELD_LOCKED", QStyle::SP_BrowserStop},
     };
     const auto it = map.find(key);
     return QApplication::style()->standardIcon(it == map.end() ? QStyle::SP_FileIcon : it.value());
