@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSplitter>
@@ -246,6 +247,14 @@ void frm_MAIN::SetDatePanel() { m_stb->SetPanelText(4, m_act && ActSelected() ? 
 
 bool frm_MAIN::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_tvItem && event->type() == QEvent::FocusIn) DisableCommands();
+    // Enter opens the item as a double click does.
+    if (watched == m_tvItem && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenItem(m_tvItem->currentItem());
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -150,6 +150,8 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : QDialog(parent), m_item(
     });
     installEventFilter(this);
     m_grid->installEventFilter(this);
+    // The columns follow the grid's width whenever it changes.
+    m_grid->viewport()->installEventFilter(this);
 
     // Opening: columns and rows, the heading page, the grid.
     m_item.LoadTableData();
@@ -538,6 +540,11 @@ void frm_TABLE::resizeEvent(QResizeEvent* event) {
 }
 
 bool frm_TABLE::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize && !m_laying) {
+        m_laying = true;
+        LayoutGrid();
+        m_laying = false;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int k = key->key() - Qt::Key_F1 + 1;

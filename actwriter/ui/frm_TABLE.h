@@ -96,6 +96,7 @@ private:
     bool b_LOAD = false;
     bool m_modified = false;
     bool m_closed = false;
+    bool m_laying = false;
     int m_row = -1;
     int m_col = 1;
     QToolBar* m_tbr = nullptr;

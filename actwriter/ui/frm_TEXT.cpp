@@ -90,6 +90,8 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : QDialog(parent)
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { EditRow(row); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { RowEntered(row); });
     m_grid->installEventFilter(this);
+    // The text column follows the grid's width whenever it changes.
+    m_grid->viewport()->installEventFilter(this);
 
     m_item.LoadTextData();
     Fill();
@@ -217,11 +219,20 @@ void frm_TEXT::reject() {
 
 void frm_TEXT::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    Layout();
+}
+
+void frm_TEXT::Layout() {
     m_grid->setColumnWidth(1, std::max(50, m_grid->viewport()->width() - kNumberWidth - kRightGap));
     for (int r = 0; r < m_grid->rowCount(); ++r) RowHeight(r);
 }
 
 bool frm_TEXT::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize && !m_laying) {
+        m_laying = true;
+        Layout();
+        m_laying = false;
+    }
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_F1 || key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -44,6 +44,7 @@ protected:
 
 private:
     void Fill();
+    void Layout();
     void RowHeight(int r);
     void SetModified(bool modified);
     void RowEntered(int r);
@@ -54,6 +55,7 @@ private:
     bool m_note;
     bool m_modified = false;
     bool m_closed = false;
+    bool m_laying = false;
     QToolBar* m_tbr;
     QTableWidget* m_grid;
     vandrel::StatusBar* m_stb;
