@@ -10,6 +10,7 @@
 #include "frm_INPUT.h"
 #include "frm_NORM.h"
 #include "frm_SELECT.h"
+#include "TextRows.h"
 #include "frm_TABLE.h"
 #include "pub_LANG.h"
 
@@ -367,4 +368,21 @@ TEST_F(ActwriterTable, ImportedNormsGoAfterTheCursorInTreeOrder) {
     EXPECT_EQ(messages->messages.back().number, 2);
     EXPECT_NE(messages->messages.back().text.find("8"), std::string::npos);
     messages->answer = pub_LANG::kNo;
+}
+
+TEST(ActwriterTextLines, WrapsAtBlanksAndBreaksWordsWiderThanTheLine) {
+    QFont font;
+    actwriter::TextLines lines(font);
+    const QFontMetrics fm(font);
+    const int word = fm.horizontalAdvance("колія");
+    const struct { QString text; int width; int expected; } cases[] = {
+        {"", 100, 1},
+        {"колія", word, 1},
+        {"колія колія", word, 2},
+        {"колія колія", 2 * word + fm.horizontalAdvance(' '), 1},
+        {"колія\nколія", 10 * word, 2},
+        {"колія", word - 1, 2},  // one word broken inside
+        {"колія  колія колія", 2 * word + fm.horizontalAdvance(' '), 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lines.Lines(c.text, c.width), c.expected) << c.text.toStdString() << " " << c.width;
 }

@@ -6,6 +6,7 @@
 #include "Number.h"
 #include "Text.h"
 #include "TextFile.h"
+#include "TextRows.h"
 #include "cls_COLUMN.h"
 #include "cls_ITEM.h"
 #include "cls_ROW.h"
@@ -31,12 +32,17 @@
 #include <QTextBrowser>
 #include <QTextTable>
 #include <QToolBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using vandrel::Q;
 using vandrel::S;
 
 namespace {
+
+// Rows composed before the window shows, and per pause of the program after.
+constexpr int kFirstScreen = 60;
+constexpr int kFillChunk = 200;
 
 // Sizes of the original layout, in twips, as pixels (15 twips to a pixel).
 constexpr int kRightGap = 250 / 15;
@@ -106,6 +112,10 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : QDialog(parent), m_item(
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("flex"));
+    m_lines = std::make_unique<actwriter::TextLines>(m_grid->font());
+    m_fill.setInterval(0);
+    connect(&m_fill, &QTimer::timeout, this, &frm_TABLE::FillSome);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &frm_TABLE::RealizeVisible);
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -177,6 +187,7 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : QDialog(parent), m_item(
     SetModified(false);
     resize(1200, 800);
     vandrel::Maximize(this);
+    m_grid->setFocus();
 
     int sum = 0;
     if (cls_COLUMNs* columns = m_item.Columns())
@@ -234,9 +245,42 @@ void frm_TABLE::SetupGrid() {
     const int n = rows ? rows->Count() : 0;
     m_grid->setColumnCount(1 + (columns ? columns->Count() : 0));
     m_grid->setRowCount(n);
-    for (int r = 0; r < n; ++r) RefreshRow(r);
-    Renumber();
+    m_realized.assign(static_cast<std::size_t>(n), 0);
+    m_measured.assign(static_cast<std::size_t>(n), {});
+    // A table of thousands of rows shows its first screen at once; the other
+    // rows are composed and measured when they come into view, or while the
+    // program waits for the user.
+    RealizeRows(0, std::min(n, kFirstScreen) - 1);
     LayoutGrid();
+    m_fillNext = 0;
+    if (n > kFirstScreen) m_fill.start();
+}
+
+void frm_TABLE::RealizeRows(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(m_realized.size()) - 1);
+    for (int r = first; r <= last; ++r)
+        if (!m_realized[static_cast<std::size_t>(r)]) RefreshRow(r);
+}
+
+void frm_TABLE::RealizeVisible() {
+    const int first = m_grid->rowAt(0);
+    int last = m_grid->rowAt(m_grid->viewport()->height());
+    if (last < 0) last = std::min(m_grid->rowCount() - 1, std::max(first, 0) + kFirstScreen);
+    if (first >= 0) RealizeRows(first, last);
+}
+
+void frm_TABLE::FillSome() {
+    const int n = static_cast<int>(m_realized.size());
+    int done = 0;
+    while (m_fillNext < n && done < kFillChunk) {
+        if (!m_realized[static_cast<std::size_t>(m_fillNext)]) {
+            RefreshRow(m_fillNext);
+            ++done;
+        }
+        ++m_fillNext;
+    }
+    if (m_fillNext >= n) m_fill.stop();
 }
 
 void frm_TABLE::LayoutGrid() {
@@ -266,10 +310,16 @@ void frm_TABLE::LayoutGrid() {
         break;
     }
     m_web->setFixedHeight(static_cast<int>(doc->size().height()) + 4);
+    // Rows are measured again only when a column's width changed.
+    std::vector<int> widths;
+    for (int c = 0; c < m_grid->columnCount(); ++c) widths.push_back(m_grid->columnWidth(c));
+    if (widths == m_widths) return;
+    m_widths = widths;
     for (int r = 0; r < m_grid->rowCount(); ++r) RowHeight(r);
 }
 
-QString frm_TABLE::CellText(int r, int c) const {
+QString frm_TABLE::CellText(int r, int c) {
+    RealizeRows(r, r);
     QTableWidgetItem* cell = m_grid->item(r, c);
     return cell ? cell->text() : QString();
 }
@@ -294,35 +344,50 @@ void frm_TABLE::RefreshRow(int r) {
         cls_FIELDs* fields = cell->Column()->Fields();
         if (fields->Count() == 1 && fields->Item(1)->FieldType() == cls_FIELD::Type::Fixed) item->setForeground(grey);
     }
+    if (r < static_cast<int>(m_realized.size())) m_realized[static_cast<std::size_t>(r)] = 1;
+    NumberRow(r);
+    MeasureRow(r);
     RowHeight(r);
 }
 
+void frm_TABLE::MeasureRow(int r) {
+    if (r < 0 || r >= m_grid->rowCount()) return;
+    if (static_cast<int>(m_measured.size()) < m_grid->rowCount()) m_measured.resize(static_cast<std::size_t>(m_grid->rowCount()));
+    auto& row = m_measured[static_cast<std::size_t>(r)];
+    row.clear();
+    for (int c = 0; c < m_grid->columnCount(); ++c) row.push_back(m_lines->Measure(CellText(r, c)));
+}
+
 void frm_TABLE::RowHeight(int r) {
-    const QFontMetrics fm(m_grid->font());
+    if (r < 0 || r >= static_cast<int>(m_realized.size()) || !m_realized[static_cast<std::size_t>(r)]) return;
     int height = m_grid->verticalHeader()->minimumSectionSize();
-    for (int c = 0; c < m_grid->columnCount(); ++c) {
-        const QString text = CellText(r, c);
-        const int width = std::max(10, m_grid->columnWidth(c) - kCellPadding);
-        const QRect box = fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral("X") : text);
-        const int lines = std::max(1, (box.height() + fm.lineSpacing() - 1) / fm.lineSpacing());
-        height = std::max(height, lines * fm.height() + kLinePadding);
+    const auto& row = m_measured[static_cast<std::size_t>(r)];
+    for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+        const int lines = m_lines->Lines(row[static_cast<std::size_t>(c)], m_grid->columnWidth(c) - kCellPadding);
+        height = std::max(height, lines * m_lines->LineHeight() + kLinePadding);
     }
-    m_grid->setRowHeight(r, height);
+    if (m_grid->rowHeight(r) != height) m_grid->setRowHeight(r, height);
+}
+
+void frm_TABLE::NumberRow(int r) {
+    for (int c : {0, 1}) {
+        if (c == 1 && !m_item.AutoNum()) continue;
+        QTableWidgetItem* item = m_grid->item(r, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_grid->setItem(r, c, item);
+        }
+        item->setText(QString::number(r + 1));
+        item->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        if (r < static_cast<int>(m_measured.size()) && c < static_cast<int>(m_measured[static_cast<std::size_t>(r)].size()))
+            m_measured[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = m_lines->Measure(item->text());
+    }
 }
 
 void frm_TABLE::Renumber() {
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        for (int c : {0, 1}) {
-            if (c == 1 && !m_item.AutoNum()) continue;
-            QTableWidgetItem* item = m_grid->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                m_grid->setItem(r, c, item);
-            }
-            item->setText(QString::number(r + 1));
-            item->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
-        }
-    }
+    // Rows not yet shown get their numbers when they are.
+    for (int r = 0; r < static_cast<int>(m_realized.size()); ++r)
+        if (m_realized[static_cast<std::size_t>(r)]) NumberRow(r);
 }
 
 void frm_TABLE::SetCurrent(int row, int column) { m_grid->setCurrentCell(row, column); }
@@ -391,6 +456,9 @@ cls_ROW* frm_TABLE::InsertRowAfterCurrent() {
         const bool loading = b_LOAD;
         b_LOAD = true;
         m_grid->insertRow(at);
+        m_measured.insert(m_measured.begin() + at, {});
+        m_realized.insert(m_realized.begin() + at, 0);
+        if (m_fillNext > at) ++m_fillNext;
         RefreshRow(at);
         m_row = at;
         m_grid->setCurrentCell(at, std::max(1, m_col));
@@ -418,9 +486,11 @@ void frm_TABLE::DeleteRow() {
     rows->Delete(r + 1);
     b_LOAD = true;
     m_grid->removeRow(r);
+    m_measured.erase(m_measured.begin() + r);
+    m_realized.erase(m_realized.begin() + r);
+    if (m_fillNext > r) --m_fillNext;
     m_row = rows->Count() == 0 ? -1 : std::min(r, rows->Count() - 1);
     if (m_row >= 0) m_grid->setCurrentCell(m_row, std::max(1, m_col));
-    for (int i = 0; i < m_grid->rowCount(); ++i) RefreshRow(i);
     b_LOAD = false;
     AfterRowOperation();
 }
@@ -432,6 +502,8 @@ void frm_TABLE::DeleteAllRows() {
     rows->DeleteAll();
     b_LOAD = true;
     m_grid->setRowCount(0);
+    m_measured.clear();
+    m_realized.clear();
     m_row = -1;
     b_LOAD = false;
     AfterRowOperation();
@@ -519,6 +591,7 @@ bool frm_TABLE::ConfirmClose() {
         // the file or the end of the program; no date changes.
         if (answer == pub_LANG::kYes && m_item.Rows()) m_item.Rows()->SaveData();
     }
+    m_fill.stop();
     m_item.UnloadTableData();
     m_closed = true;
     m_web->clear();
@@ -543,6 +616,7 @@ bool frm_TABLE::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid->viewport() && event->type() == QEvent::Resize && !m_laying) {
         m_laying = true;
         LayoutGrid();
+        RealizeVisible();
         m_laying = false;
     }
     if (event->type() == QEvent::KeyPress) {

@@ -11,7 +11,9 @@
 #include "FormTexts.h"
 
 #include <QDialog>
+#include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ class QToolBar;
 class cls_ITEM;
 class cls_ROW;
 class cls_UNIT;
+namespace actwriter {
+class TextLines;
+}
 
 class frm_TABLE : public QDialog {
     Q_OBJECT
@@ -68,7 +73,8 @@ public:
     void RowsChanged();
 
     // The text the grid shows in row r, column c (c from 1: the cells).
-    QString CellText(int r, int c) const;
+    // (A row not composed yet is composed first.)
+    QString CellText(int r, int c);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -82,6 +88,11 @@ private:
     void SetupGrid();
     void LayoutGrid();
     void RefreshRow(int r);
+    void MeasureRow(int r);
+    void NumberRow(int r);
+    void RealizeRows(int first, int last);
+    void RealizeVisible();
+    void FillSome();
     void RowHeight(int r);
     void Renumber();
     void EnterCell();
@@ -106,4 +117,14 @@ private:
     QTabBar* m_tabs = nullptr;
     QWidget* m_headingRow = nullptr;
     std::vector<int> m_tabPictures;
+    // Each row's cells measured for wrapping, and the column widths the
+    // rows' heights were last computed for.
+    std::unique_ptr<actwriter::TextLines> m_lines;
+    std::vector<std::vector<std::vector<std::vector<int>>>> m_measured;
+    std::vector<int> m_widths;
+    // Which rows were composed; the rest are composed by m_fill from
+    // m_fillNext on, or when they come into view.
+    std::vector<char> m_realized;
+    QTimer m_fill;
+    int m_fillNext = 0;
 };

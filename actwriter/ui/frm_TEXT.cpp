@@ -3,6 +3,7 @@
 #include "Images.h"
 #include "ModalRun.h"
 #include "Text.h"
+#include "TextRows.h"
 #include "cls_ITEM.h"
 #include "cls_TEXT.h"
 #include "cls_TRA.h"
@@ -74,6 +75,7 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : QDialog(parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setWordWrap(true);
     m_grid->setColumnCount(2);
+    m_lines = std::make_unique<actwriter::TextLines>(m_grid->font());
     layout->addWidget(m_grid, 1);
     m_stb = new vandrel::StatusBar(3, this);
     m_stb->setObjectName(QStringLiteral("stb"));
@@ -134,12 +136,9 @@ void frm_TEXT::Fill() {
 }
 
 void frm_TEXT::RowHeight(int r) {
-    const QFontMetrics fm(m_grid->font());
     const QString text = m_grid->item(r, 1) ? m_grid->item(r, 1)->text() : QString();
-    const int width = std::max(10, m_grid->columnWidth(1) - kCellPadding);
-    const QRect box = fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text.isEmpty() ? QStringLiteral("X") : text);
-    const int lines = std::max(1, (box.height() + fm.lineSpacing() - 1) / fm.lineSpacing());
-    m_grid->setRowHeight(r, std::max(kMinRowHeight, lines * fm.height() + kLinePadding));
+    const int lines = m_lines->Lines(text, m_grid->columnWidth(1) - kCellPadding);
+    m_grid->setRowHeight(r, std::max(kMinRowHeight, lines * m_lines->LineHeight() + kLinePadding));
 }
 
 void frm_TEXT::RowEntered(int r) {

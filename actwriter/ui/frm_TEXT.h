@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QPlainTextEdit;
@@ -16,6 +18,9 @@ class QTableWidget;
 class QToolBar;
 class cls_ITEM;
 class cls_TEXT;
+namespace actwriter {
+class TextLines;
+}
 
 class frm_TEXT : public QDialog {
     Q_OBJECT
@@ -59,6 +64,7 @@ private:
     QToolBar* m_tbr;
     QTableWidget* m_grid;
     vandrel::StatusBar* m_stb;
+    std::unique_ptr<actwriter::TextLines> m_lines;
 };
 
 class frm_TEXT_INPUT : public QDialog {
