@@ -5,21 +5,23 @@
 #include "frm_TABLE.h"
 #include "frm_TEXT.h"
 
-#include <QApplication>
+#include "WaitCursor.h"
+
+#include <optional>
 
 namespace actwriter {
 
 void OpenTableItem(QWidget* owner, cls_ITEM& item) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<vandrel::WaitCursor> wait(std::in_place);
     frm_TABLE window(item, owner);
-    QApplication::restoreOverrideCursor();
+    wait.reset();
     RunModal(window);
 }
 
 void OpenTextItem(QWidget* owner, cls_ITEM& item) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<vandrel::WaitCursor> wait(std::in_place);
     frm_TEXT window(item, item.ItemType() == cls_ITEM::Type::Table, owner);
-    QApplication::restoreOverrideCursor();
+    wait.reset();
     RunModal(window);
 }
 

@@ -1,6 +1,7 @@
 #include "frm_INPUT.h"
 
 #include "Images.h"
+#include "WindowParts.h"
 #include "Number.h"
 #include "cls_COLUMN.h"
 #include "cls_ITEM.h"
@@ -72,12 +73,9 @@ frm_INPUT::frm_INPUT(cls_UNIT& unit, int row, int column, QWidget* parent) : QDi
     auto* layout = new QVBoxLayout(this);
     m_tbr = new QToolBar(this);
     m_tbr->setObjectName(QStringLiteral("tbr"));
-    QAction* cut = m_tbr->addAction(vandrel::ImageIcon(QStringLiteral("Cut")), QString());
-    cut->setProperty("key", QStringLiteral("Cut"));
-    QAction* copy = m_tbr->addAction(vandrel::ImageIcon(QStringLiteral("Copy")), QString());
-    copy->setProperty("key", QStringLiteral("Copy"));
-    QAction* paste = m_tbr->addAction(vandrel::ImageIcon(QStringLiteral("Paste")), QString());
-    paste->setProperty("key", QStringLiteral("Paste"));
+    QAction* cut = actwriter::AddKeyedButton(m_tbr, "Cut");
+    QAction* copy = actwriter::AddKeyedButton(m_tbr, "Copy");
+    QAction* paste = actwriter::AddKeyedButton(m_tbr, "Paste");
     layout->addWidget(m_tbr);
     m_before = new QLabel(this);
     m_before->setObjectName(QStringLiteral("lbl_BEFORE"));
@@ -91,28 +89,15 @@ frm_INPUT::frm_INPUT(cls_UNIT& unit, int row, int column, QWidget* parent) : QDi
     m_after->setObjectName(QStringLiteral("lbl_AFTER"));
     m_after->setProperty("image", true);
     layout->addWidget(m_after);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("cmd_OK"));
-    auto* cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("cmd_CANCEL"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* ok = actwriter::AddDialogButtons(this, layout, false).ok;
     auto* stb = new vandrel::StatusBar(5, this);
     stb->setObjectName(QStringLiteral("stb"));
     layout->addWidget(stb);
     vandrel::ApplyFormTexts(this, m_form.Name());
 
     const cls_FIELD& field = *unit.Field();
-    const auto label = [](QLabel* l, std::string text) {
-        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-        l->setText(Q(text));
-        l->setVisible(!QString::fromStdString(text).trimmed().isEmpty());
-    };
-    label(m_before, field.TextBefore());
-    label(m_after, field.TextAfter());
+    actwriter::SetDividerLabel(m_before, field.TextBefore());
+    actwriter::SetDividerLabel(m_after, field.TextAfter());
     if (field.MaxLength() > 0) {
         const int limit = field.MaxLength();
         connect(m_tbx, &QPlainTextEdit::textChanged, this, [this, limit] {
@@ -137,7 +122,6 @@ frm_INPUT::frm_INPUT(cls_UNIT& unit, int row, int column, QWidget* parent) : QDi
     connect(paste, &QAction::triggered, m_tbx, &QPlainTextEdit::paste);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &frm_INPUT::SetPaste);
     connect(ok, &QPushButton::clicked, this, &frm_INPUT::Accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetPaste();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().width() / 2, std::max(220, screen->availableGeometry().height() / 4));

@@ -4,6 +4,8 @@
 #include "Images.h"
 #include "ItemWindows.h"
 #include "ModalRun.h"
+#include "WaitCursor.h"
+#include "WindowParts.h"
 #include "cls_ITEM.h"
 #include "cls_TRA.h"
 #include "frm_TEST.h"
@@ -49,12 +51,6 @@ void SetActImage(QTreeWidgetItem* node, bool selected) {
     if (node && node->parent()) node->setIcon(0, vandrel::ImageIcon(selected ? QStringLiteral("OPEN") : QStringLiteral("CLOSE")));
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 frm_MAIN::frm_MAIN(actwriter::Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
@@ -77,10 +73,7 @@ frm_MAIN::frm_MAIN(actwriter::Session& session, QWidget* parent) : QMainWindow(p
             m_tbr->addSeparator();
             continue;
         }
-        QAction* button = m_tbr->addAction(vandrel::ImageIcon(QString::fromLatin1(key)), QString());
-        button->setProperty("key", QString::fromLatin1(key));
-        QAction* item = Action((std::string("mn_") + key).c_str());
-        connect(button, &QAction::triggered, item, &QAction::trigger);
+        actwriter::AddKeyedButton(m_tbr, key, this);
     }
 
     auto* split = new QSplitter(Qt::Horizontal, this);
@@ -341,7 +334,7 @@ void frm_MAIN::Analyse() {
     const std::string name = std::string("TEST_DU41") + (m_act->DU41A() ? "A" : "");
     vandrel::frm_TEST window(m_act->NameFull(), this);
     {
-        WaitCursor wait;
+        vandrel::WaitCursor wait;
         const auto result = pub_XML::Transform("", "TEST/" + name, "v_TRA_CODE", "'" + m_act->TID() + "'",
                                                m_session.Document().Source());
         window.show_RESULTs(name, result.doc);

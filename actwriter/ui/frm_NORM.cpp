@@ -1,6 +1,7 @@
 #include "frm_NORM.h"
 
 #include "Images.h"
+#include "WindowParts.h"
 #include "Number.h"
 #include "Text.h"
 #include "cls_TRA.h"
@@ -75,16 +76,7 @@ frm_NORM::frm_NORM(frm_TABLE& table, QWidget* parent) : QDialog(parent ? parent 
     m_tv->setRootIsDecorated(false);
     m_tv->setFont(normal);
     frameLayout->addWidget(m_tv);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("cmd_OK"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("cmd_CANCEL"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    m_ok = actwriter::AddDialogButtons(this, layout, true).ok;
     vandrel::ApplyFormTexts(this, m_form.Name());
 
     const auto list = pub_XML::Transform({}, "STATION_TRACK/STATION_TRACK_HAVE_CALC", {}, {}, table.Item().ParentTRA()->StationDocument());
@@ -97,7 +89,6 @@ frm_NORM::frm_NORM(frm_TABLE& table, QWidget* parent) : QDialog(parent ? parent 
     }
     connect(m_tv, &QTreeWidget::itemChanged, this, &frm_NORM::SetOk);
     connect(m_ok, &QPushButton::clicked, this, &frm_NORM::Accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     SetOk();
     resize(560, 460);
     setFixedSize(size());

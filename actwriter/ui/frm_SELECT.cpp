@@ -1,6 +1,7 @@
 #include "frm_SELECT.h"
 
 #include "Images.h"
+#include "WindowParts.h"
 #include "cls_COLUMN.h"
 #include "cls_ITEM.h"
 #include "cls_ROW.h"
@@ -45,10 +46,8 @@ frm_SELECT::frm_SELECT(cls_UNIT& unit, int row, int column, QWidget* parent) : Q
     auto* layout = new QVBoxLayout(this);
     m_tbr = new QToolBar(this);
     m_tbr->setObjectName(QStringLiteral("tbr"));
-    QAction* all = m_tbr->addAction(vandrel::ImageIcon(QStringLiteral("SEL_ALL")), QString());
-    all->setProperty("key", QStringLiteral("SEL_ALL"));
-    QAction* none = m_tbr->addAction(vandrel::ImageIcon(QStringLiteral("SEL_NO")), QString());
-    none->setProperty("key", QStringLiteral("SEL_NO"));
+    QAction* all = actwriter::AddKeyedButton(m_tbr, "SEL_ALL");
+    QAction* none = actwriter::AddKeyedButton(m_tbr, "SEL_NO");
     layout->addWidget(m_tbr);
     auto* before = new QLabel(this);
     before->setObjectName(QStringLiteral("lbl_BEFORE"));
@@ -64,16 +63,7 @@ frm_SELECT::frm_SELECT(cls_UNIT& unit, int row, int column, QWidget* parent) : Q
     after->setObjectName(QStringLiteral("lbl_AFTER"));
     after->setProperty("image", true);
     layout->addWidget(after);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("cmd_OK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("cmd_CANCEL"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* ok = actwriter::AddDialogButtons(this, layout, true).ok;
     auto* stb = new vandrel::StatusBar(5, this);
     stb->setObjectName(QStringLiteral("stb"));
     layout->addWidget(stb);
@@ -81,13 +71,8 @@ frm_SELECT::frm_SELECT(cls_UNIT& unit, int row, int column, QWidget* parent) : Q
     stb->SetPanelText(2, QString::number(row));
     stb->SetPanelText(4, QString::number(column));
     stb->SetPanelText(5, Q(field.Help()));
-    const auto label = [](QLabel* l, std::string text) {
-        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
-        l->setText(Q(text));
-        l->setVisible(!Q(text).trimmed().isEmpty());
-    };
-    label(before, field.TextBefore());
-    label(after, field.TextAfter());
+    actwriter::SetDividerLabel(before, field.TextBefore());
+    actwriter::SetDividerLabel(after, field.TextAfter());
     all->setEnabled(m_multi);
     none->setEnabled(m_multi);
 
@@ -140,7 +125,6 @@ frm_SELECT::frm_SELECT(cls_UNIT& unit, int row, int column, QWidget* parent) : Q
     connect(all, &QAction::triggered, this, [this] { TickAll(true); });
     connect(none, &QAction::triggered, this, [this] { TickAll(false); });
     connect(ok, &QPushButton::clicked, this, &frm_SELECT::Accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // As high as the entries (at least five), at most half the screen.
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1600, 1000);

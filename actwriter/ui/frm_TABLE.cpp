@@ -7,6 +7,7 @@
 #include "Text.h"
 #include "TextFile.h"
 #include "TextRows.h"
+#include "WaitCursor.h"
 #include "cls_COLUMN.h"
 #include "cls_ITEM.h"
 #include "cls_ROW.h"
@@ -50,12 +51,6 @@ constexpr int kCellPadding = 90 / 15;
 constexpr int kLinePadding = 60 / 15;
 constexpr int kLockedPicture = 7;
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 std::string NodeXml(xmlNodePtr node) {
     std::string out;
     if (node) vandrel::SerializeNode(node, "UTF-8", out);
@@ -64,7 +59,7 @@ std::string NodeXml(xmlNodePtr node) {
 
 }  // namespace
 
-frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : QDialog(parent), m_item(item) {
+frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_item(item) {
     setObjectName(QStringLiteral("frm_TABLE"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     auto* layout = new QVBoxLayout(this);
@@ -92,9 +87,7 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : QDialog(parent), m_item(
             m_tbr->addSeparator();
             continue;
         }
-        QAction* button = m_tbr->addAction(vandrel::ImageIcon(QString::fromLatin1(key)), QString());
-        button->setProperty("key", QString::fromLatin1(key));
-        connect(button, &QAction::triggered, Action((std::string("mn_") + key).c_str()), &QAction::trigger);
+        actwriter::AddKeyedButton(m_tbr, key, this);
     }
     layout->addWidget(m_tbr);
 
@@ -132,10 +125,7 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : QDialog(parent), m_item(
     layout->addWidget(m_tabs);
 
     vandrel::ApplyFormTexts(this, m_form.Name());
-    cls_TRA* act = item.ParentTRA();
-    const std::string num(vandrel::Trimmed(item.Num()));
-    setWindowTitle(Q((act ? act->NameFull() : std::string()) + " - " +
-                     (item.HideNum() ? item.Text() : pub_LANG::ControlText(m_form.Name(), "ITEM_NUM") + num)));
+    setWindowTitle(actwriter::ItemCaption(item, m_form.Name()));
 
     connect(Action("mn_ADD"), &QAction::triggered, this, &frm_TABLE::AddRow);
     connect(Action("mn_DEL"), &QAction::triggered, this, &frm_TABLE::DeleteRow);
@@ -535,15 +525,9 @@ bool frm_TABLE::Save() {
     cls_ROWs* rows = m_item.Rows();
     cls_TRA* act = m_item.ParentTRA();
     if (!rows || !act) return false;
-    WaitCursor wait;
+    vandrel::WaitCursor wait;
     rows->SaveData();
-    m_item.SaveUpdateDate();
-    act->SaveUpdateDate();
-    cls_XML& xml = act->Parent()->Xml();
-    if (!xml.Save(true)) {
-        pub_LANG::ShowMessage(3, xml.LastError().ToString());
-        return false;
-    }
+    if (!actwriter::SaveItemDocument(m_item)) return false;
     SetModified(false);
     return true;
 }
@@ -596,15 +580,6 @@ bool frm_TABLE::ConfirmClose() {
     m_closed = true;
     m_web->clear();
     return true;
-}
-
-void frm_TABLE::closeEvent(QCloseEvent* event) {
-    if (ConfirmClose()) event->accept();
-    else event->ignore();
-}
-
-void frm_TABLE::reject() {
-    if (ConfirmClose()) QDialog::reject();
 }
 
 void frm_TABLE::resizeEvent(QResizeEvent* event) {

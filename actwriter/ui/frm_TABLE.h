@@ -9,6 +9,7 @@
 #pragma once
 
 #include "FormTexts.h"
+#include "WindowParts.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -30,7 +31,7 @@ namespace actwriter {
 class TextLines;
 }
 
-class frm_TABLE : public QDialog {
+class frm_TABLE : public actwriter::ItemDialog {
     Q_OBJECT
 public:
     frm_TABLE(cls_ITEM& item, QWidget* parent = nullptr);
@@ -77,8 +78,7 @@ public:
     QString CellText(int r, int c);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    bool ConfirmClose() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,8 +99,6 @@ private:
     void SetCommands();
     void SetModified(bool modified);
     void AfterRowOperation();
-    // Asks about unsaved rows; false when the window stays open.
-    bool ConfirmClose();
 
     vandrel::FormScope m_form{"frm_TABLE"};
     cls_ITEM& m_item;

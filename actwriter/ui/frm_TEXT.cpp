@@ -4,6 +4,8 @@
 #include "ModalRun.h"
 #include "Text.h"
 #include "TextRows.h"
+#include "WaitCursor.h"
+#include "WindowParts.h"
 #include "cls_ITEM.h"
 #include "cls_TEXT.h"
 #include "cls_TRA.h"
@@ -37,17 +39,11 @@ constexpr int kMinRowHeight = 600 / 15;
 constexpr int kCellPadding = 90 / 15;
 constexpr int kLinePadding = 60 / 15;
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 QString Shown(const std::string& text) { return vandrel::StoredText(actwriter::ToStore(text)); }
 
 }  // namespace
 
-frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : QDialog(parent), m_item(item), m_note(note) {
+frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : ItemDialog(parent), m_item(item), m_note(note) {
     setObjectName(QStringLiteral("frm_TEXT"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     auto* layout = new QVBoxLayout(this);
@@ -62,9 +58,7 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : QDialog(parent)
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const char* key : {"SAVE", "PRINT"}) {
-        QAction* button = m_tbr->addAction(vandrel::ImageIcon(QString::fromLatin1(key)), QString());
-        button->setProperty("key", QString::fromLatin1(key));
-        connect(button, &QAction::triggered, Action((std::string("mn_") + key).c_str()), &QAction::trigger);
+        actwriter::AddKeyedButton(m_tbr, key, this);
     }
     layout->addWidget(m_tbr);
     m_grid = new QTableWidget(this);
@@ -83,10 +77,7 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : QDialog(parent)
     vandrel::ApplyFormTexts(this, m_form.Name());
     // The note of a table prints with the table.
     Action("mn_PRINT")->setVisible(!note);
-    cls_TRA* act = item.ParentTRA();
-    const std::string num(vandrel::Trimmed(item.Num()));
-    setWindowTitle(Q((act ? act->NameFull() : std::string()) + " - " +
-                     (item.HideNum() ? item.Text() : pub_LANG::ControlText(m_form.Name(), "ITEM_NUM") + num)));
+    setWindowTitle(actwriter::ItemCaption(item, m_form.Name()));
 
     connect(Action("mn_SAVE"), &QAction::triggered, this, [this] { Save(); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { EditRow(row); });
@@ -177,20 +168,14 @@ bool frm_TEXT::Save() {
     cls_TEXTs* texts = m_item.TextFields();
     cls_TRA* act = m_item.ParentTRA();
     if (!texts || !act) return false;
-    WaitCursor wait;
+    vandrel::WaitCursor wait;
     for (int r = 1; r <= texts->Count(); ++r) {
         cls_TEXT* field = texts->Item(r);
         if (field->TextEdit() && m_grid->item(r, 1))
             field->SetText(actwriter::WithLineBreaks(actwriter::ToStore(S(m_grid->item(r, 1)->text()))));
     }
     texts->SaveData();
-    m_item.SaveUpdateDate();
-    act->SaveUpdateDate();
-    cls_XML& xml = act->Parent()->Xml();
-    if (!xml.Save(true)) {
-        pub_LANG::ShowMessage(3, xml.LastError().ToString());
-        return false;
-    }
+    if (!actwriter::SaveItemDocument(m_item)) return false;
     SetModified(false);
     return true;
 }
@@ -205,15 +190,6 @@ bool frm_TEXT::ConfirmClose() {
     m_item.UnloadTextData();
     m_closed = true;
     return true;
-}
-
-void frm_TEXT::closeEvent(QCloseEvent* event) {
-    if (ConfirmClose()) event->accept();
-    else event->ignore();
-}
-
-void frm_TEXT::reject() {
-    if (ConfirmClose()) QDialog::reject();
 }
 
 void frm_TEXT::resizeEvent(QResizeEvent* event) {
@@ -252,8 +228,7 @@ frm_TEXT_INPUT::frm_TEXT_INPUT(cls_TEXT& field, int row, QWidget* parent) : QDia
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const char* key : {"PASTE", "CLEAR"}) {
-        QAction* button = m_tbr->addAction(vandrel::ImageIcon(QString::fromLatin1(key)), QString());
-        button->setProperty("key", QString::fromLatin1(key));
+        actwriter::AddKeyedButton(m_tbr, key);
     }
     layout->addWidget(m_tbr);
     m_lbl = new QLabel(this);
@@ -268,15 +243,7 @@ frm_TEXT_INPUT::frm_TEXT_INPUT(cls_TEXT& field, int row, QWidget* parent) : QDia
     m_tbx->setObjectName(QStringLiteral("tbx_TEXT"));
     m_tbx->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(m_tbx, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("cmd_OK"));
-    auto* cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("cmd_CANCEL"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    QPushButton* ok = actwriter::AddDialogButtons(this, layout, false).ok;
     auto* stb = new vandrel::StatusBar(3, this);
     stb->setObjectName(QStringLiteral("stb"));
     layout->addWidget(stb);
@@ -293,7 +260,6 @@ frm_TEXT_INPUT::frm_TEXT_INPUT(cls_TEXT& field, int row, QWidget* parent) : QDia
     connect(Button("PASTE"), &QAction::triggered, this, [this] { m_tbx->setPlainText(Shown(m_field.DotText())); });
     connect(Button("CLEAR"), &QAction::triggered, m_tbx, &QPlainTextEdit::clear);
     connect(ok, &QPushButton::clicked, this, &frm_TEXT_INPUT::Accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableGeometry().width() * 2 / 3, screen->availableGeometry().height() * 2 / 3);
     vandrel::Maximize(this);

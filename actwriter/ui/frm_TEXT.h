@@ -6,6 +6,7 @@
 #pragma once
 
 #include "FormTexts.h"
+#include "WindowParts.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ namespace actwriter {
 class TextLines;
 }
 
-class frm_TEXT : public QDialog {
+class frm_TEXT : public actwriter::ItemDialog {
     Q_OBJECT
 public:
     // `note`: the text fields of the note under a table item.
@@ -42,8 +43,7 @@ public:
     bool Save();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    bool ConfirmClose() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,7 +53,6 @@ private:
     void RowHeight(int r);
     void SetModified(bool modified);
     void RowEntered(int r);
-    bool ConfirmClose();
 
     vandrel::FormScope m_form{"frm_TEXT"};
     cls_ITEM& m_item;

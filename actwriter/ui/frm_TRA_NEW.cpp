@@ -1,6 +1,7 @@
 #include "frm_TRA_NEW.h"
 
 #include "Images.h"
+#include "WindowParts.h"
 #include "pub_CONV.h"
 #include "pub_LANG.h"
 
@@ -44,16 +45,7 @@ frm_TRA_NEW::frm_TRA_NEW(actwriter::Session& session, QWidget* parent) : QDialog
     options->addWidget(m_opt41a);
     options->addStretch();
     pageLayout->addLayout(options);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_ok = new QPushButton(this);
-    m_ok->setObjectName(QStringLiteral("cmd_OK"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(this);
-    cancel->setObjectName(QStringLiteral("cmd_CANCEL"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    m_ok = actwriter::AddDialogButtons(this, layout, true).ok;
     vandrel::ApplyFormTexts(this, m_form.Name());
 
     auto stat = session.Document().Stat();
@@ -75,7 +67,6 @@ frm_TRA_NEW::frm_TRA_NEW(actwriter::Session& session, QWidget* parent) : QDialog
         if (m_ok->isEnabled()) Accept();
     });
     connect(m_ok, &QPushButton::clicked, this, &frm_TRA_NEW::Accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_tv->setCurrentItem(nullptr);
     SetOk();
     resize(640, 420);
