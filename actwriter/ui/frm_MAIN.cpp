@@ -32,6 +32,7 @@ using vandrel::S;
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;  // the node's picture key
 
 QTreeWidgetItem* FindKey(QTreeWidget* tree, const QString& key) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -44,6 +45,7 @@ QTreeWidgetItem* NewNode(QTreeWidgetItem* parent, const QString& key, const QStr
     node->setData(0, kKeyRole, key);
     node->setText(0, text);
     node->setIcon(0, vandrel::ImageIcon(image));
+    node->setData(0, kImageRole, image);
     return node;
 }
 
@@ -119,6 +121,13 @@ frm_MAIN::frm_MAIN(actwriter::Session& session, QWidget* parent) : QMainWindow(p
         m_menu->popup(m_tvTRA->viewport()->mapToGlobal(at));
     });
     connect(m_tvItem, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { OpenItem(node); });
+    // A section heading shows an open folder while it is expanded.
+    const auto headingImage = [](QTreeWidgetItem* node, bool open) {
+        if (node->data(0, kImageRole).toString() == QLatin1String("CLOSE"))
+            node->setIcon(0, vandrel::ImageIcon(open ? QStringLiteral("OPEN") : QStringLiteral("CLOSE")));
+    };
+    connect(m_tvItem, &QTreeWidget::itemExpanded, this, [headingImage](QTreeWidgetItem* node) { headingImage(node, true); });
+    connect(m_tvItem, &QTreeWidget::itemCollapsed, this, [headingImage](QTreeWidgetItem* node) { headingImage(node, false); });
     resize(1024, 700);
 }
 
@@ -331,11 +340,15 @@ void frm_MAIN::MoveAct(bool up) {
 
 void frm_MAIN::Analyse() {
     if (!ActSelected() || !m_act) return;
+    // The act's code reaches the transform as a string literal: only digits
+    // may go there.
+    const std::string tid = m_act->TID();
+    if (tid.empty() || tid.find_first_not_of("0123456789") != std::string::npos) return;
     const std::string name = std::string("TEST_DU41") + (m_act->DU41A() ? "A" : "");
     vandrel::frm_TEST window(m_act->NameFull(), this);
     {
         vandrel::WaitCursor wait;
-        const auto result = pub_XML::Transform("", "TEST/" + name, "v_TRA_CODE", "'" + m_act->TID() + "'",
+        const auto result = pub_XML::Transform("", "TEST/" + name, "v_TRA_CODE", "'" + tid + "'",
                                                m_session.Document().Source());
         window.show_RESULTs(name, result.doc);
     }
