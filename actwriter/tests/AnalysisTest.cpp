@@ -52,13 +52,17 @@ protected:
 }  // namespace
 
 TEST_F(ActwriterAnalysis, TheSampleActsAreFilledWithoutFaults) {
-    SampleStation("322905");
-    Open("322905");
-    for (const char* act : {"T322905", "T32290501"}) {
-        const Findings found = Analyse(act);
-        EXPECT_EQ(found.keys, (QStringList{"E010100000", "E010200000", "E010300000"})) << act;
-        EXPECT_EQ(found.all, "0") << act;
-        EXPECT_TRUE(found.caption.endsWith("(форма ДУ-41)")) << found.caption.toStdString();
+    for (const char* code : {"322905", "322805", "452108"}) {
+        SampleStation(code);
+        Open(code);
+        for (int i = 1; i <= session->Acts().Count(); ++i) {
+            const std::string act = session->Acts().Item(i)->ID();
+            const Findings found = Analyse(act);
+            EXPECT_EQ(found.keys, (QStringList{"E010100000", "E010200000", "E010300000"})) << act;
+            EXPECT_EQ(found.all, "0") << act;
+            EXPECT_TRUE(found.caption.endsWith("(форма ДУ-41)")) << found.caption.toStdString();
+        }
+        session.reset();
     }
 }
 

@@ -4,7 +4,9 @@
 #include "UiFixture.h"
 #include "cls_ITEM.h"
 #include "frm_MAIN.h"
+#include "frm_TABLE.h"
 #include "frm_TEST.h"
+#include "frm_TEXT.h"
 #include "frm_TRA_NEW.h"
 #include "pub_INI.h"
 
@@ -240,4 +242,29 @@ TEST_F(ActwriterMain, TheLastSelectionComesBackAndAGoneKeyIsIgnored) {
     auto w = Window();
     EXPECT_EQ(w->ActTree()->currentItem(), w->ActTree()->topLevelItem(0));
     EXPECT_EQ(w->ItemTree()->topLevelItemCount(), 0);
+}
+
+TEST_F(ActwriterMain, ADoubleClickOpensTheWindowOfTheItemsType) {
+    SampleStation("322905");
+    Open("322905");
+    auto w = Window();
+    w->ActTree()->setCurrentItem(w->ActNode("T322905"));
+    QStringList opened;
+    OnModal([&](QDialog& d) {
+        if (auto* table = dynamic_cast<frm_TABLE*>(&d)) opened << "table:" + table->windowTitle();
+        else if (dynamic_cast<frm_TEXT*>(&d)) opened << "text:" + d.windowTitle();
+        d.close();
+        return 0;
+    });
+    for (const char* key : {"T031000", "N031000", "T030100", "T030000", "T000100"}) {
+        QTreeWidgetItem* node = w->ItemNode(key);
+        ASSERT_NE(node, nullptr) << key;
+        w->OpenItem(node);
+        EXPECT_EQ(pub_INI::GetOwnIni("Item"), key);
+    }
+    ASSERT_EQ(opened.size(), 3);  // a section heading and the title page open no window here
+    EXPECT_EQ(opened[0], "table:ТРА - Городище-Подільське  (форма ДУ-41) - пункт 3.10");
+    EXPECT_TRUE(opened[1].startsWith("text:")) << opened[1].toStdString();
+    EXPECT_TRUE(opened[2].endsWith(" - пункт 3.1")) << opened[2].toStdString();
+    EXPECT_EQ(w->CurrentItem()->Code(), "000100");
 }
