@@ -386,3 +386,33 @@ TEST(ActwriterTextLines, WrapsAtBlanksAndBreaksWordsWiderThanTheLine) {
     };
     for (const auto& c : cases) EXPECT_EQ(lines.Lines(c.text, c.width), c.expected) << c.text.toStdString() << " " << c.width;
 }
+
+TEST_F(ActwriterTable, AFieldWithAParentListsOnlyTheEntriesOfTheParentsChoice) {
+    install->CopyInstalled("Dot/dot_DU41_UKR.xml");
+    install->CopyInstalled("Dot/dot_FIELD_EXCEPTION.xml");
+    SampleStation("322905");
+    Open("322905");
+    act = session->Acts().Item("T322905");
+    ASSERT_TRUE(act->load_DOT());
+    cls_ITEM& areas = *act->ITEMs()->Item("T030401");  // shunting areas: the area, then its groups
+    ASSERT_TRUE(areas.LoadTableData());
+    ASSERT_GE(areas.Rows()->Count(), 2);
+    QStringList first, second;
+    for (int r : {1, 2}) {
+        cls_UNIT& groups = *areas.Rows()->Item(r)->Unit(3, 1);
+        ASSERT_GT(groups.Refs()->Count(), 0);
+        frm_SELECT choice(groups, r, 3);
+        EXPECT_TRUE(choice.MultiSelect());
+        QStringList& listed = r == 1 ? first : second;
+        int ticked = 0;
+        for (int i = 0; i < choice.List()->topLevelItemCount(); ++i) {
+            listed << choice.List()->topLevelItem(i)->text(0);
+            ticked += choice.List()->topLevelItem(i)->checkState(0) == Qt::Checked;
+        }
+        EXPECT_EQ(ticked, groups.Refs()->Count()) << r;
+    }
+    // Two areas list their own groups.
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+    areas.UnloadTableData();
+}
