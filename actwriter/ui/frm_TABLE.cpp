@@ -42,7 +42,7 @@ using vandrel::S;
 namespace {
 
 // Rows composed before the window shows, and per pause of the program after.
-constexpr int kFirstScreen = 60;
+constexpr int kFirstScreen = 40;
 constexpr int kFillChunk = 200;
 
 // Sizes of the original layout, in twips, as pixels (15 twips to a pixel).
