@@ -268,3 +268,17 @@ TEST_F(ActwriterMain, ADoubleClickOpensTheWindowOfTheItemsType) {
     EXPECT_TRUE(opened[2].endsWith(" - пункт 3.1")) << opened[2].toStdString();
     EXPECT_EQ(w->CurrentItem()->Code(), "000100");
 }
+
+TEST_F(ActwriterMain, AMoveTheFileRefusesIsToldAndTheTreeStays) {
+    ThreeActs();
+    Open("123456");
+    auto w = Window();
+    w->ActTree()->setCurrentItem(w->ActNode("T12345601"));
+    vtest::MakeReadOnly(install->Path("Data/123456_TRA.xml"));
+    w->MoveAct(true);
+    ASSERT_EQ(messages->messages.size(), 1u);
+    EXPECT_EQ(messages->messages[0].number, 2);
+    EXPECT_EQ(Keys(w->ActTree()->topLevelItem(0)), (QStringList{"T123456", "T12345601", "T12345602"}));
+    EXPECT_EQ(session->Acts().Item(2)->TID(), "12345601");
+    vtest::MakeReadOnly(install->Path("Data/123456_TRA.xml"), false);
+}

@@ -416,3 +416,19 @@ TEST_F(ActwriterTable, AFieldWithAParentListsOnlyTheEntriesOfTheParentsChoice) {
     EXPECT_NE(first, second);
     areas.UnloadTableData();
 }
+
+TEST_F(ActwriterTable, ASaveTheFileRefusesIsToldAndKeepsTheChanges) {
+    cls_ITEM& item = Item("010100", 1);
+    frm_TABLE w(item);
+    w.AddRow();
+    vtest::MakeReadOnly(install->Path("Data/123456_TRA.xml"));
+    const std::string before = vtest::ReadFile(install->Path("Data/123456_TRA.xml"));
+    EXPECT_FALSE(w.Save());
+    EXPECT_EQ(Shown(), std::vector<int>{3});
+    EXPECT_TRUE(w.Modified());
+    EXPECT_TRUE(A(w, "mn_SAVE")->isEnabled());
+    EXPECT_EQ(vtest::ReadFile(install->Path("Data/123456_TRA.xml")), before);
+    vtest::MakeReadOnly(install->Path("Data/123456_TRA.xml"), false);
+    EXPECT_TRUE(w.Save());
+    messages->answer = pub_LANG::kNo;
+}
