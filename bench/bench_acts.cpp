@@ -15,6 +15,7 @@
 #include "pub_PATH.h"
 #include "pub_XML.h"
 
+#include "GeneratedAct.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@
 
 namespace {
 
-const char* kCode = "999001";
+using benchact::kCode;
 
 void LoadStation(benchmark::State& state) {
     cls_XML doc;
@@ -58,26 +59,6 @@ void LoadAct(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
-// The station act, with the norms of every track that has stored calculations.
-bool MakeAct() {
-    cls_XML doc;
-    if (!doc.Load(kCode)) return false;
-    cls_TRAs acts(doc);
-    vandrel::XmlDoc made = cls_TRAs::CreateElement(doc.Source(), kCode, false, pub_CONV::DateStamp());
-    cls_TRA* act = made ? acts.AddNew(xmlDocGetRootElement(made.get())) : nullptr;
-    if (!act || !act->load_DOT()) return false;
-    cls_ITEM* norms = act->ITEMs()->Item("T031000");
-    norms->LoadTableData();
-    auto tracks = pub_XML::Transform({}, "STATION_TRACK/STATION_TRACK_HAVE_CALC", {}, {}, doc.Source());
-    for (xmlNodePtr track : vandrel::Select(tracks.doc, "/BODY/ITEM")) {
-        auto rows = pub_XML::Transform({}, "STATION_TRACK/CONVERT_FROM_RNZ_TO_TRA_UKR", "v_TRACK_CODE_REF",
-                                       vandrel::AttrOr(track, "CODE_OBJ"), doc.Source());
-        for (xmlNodePtr tr : vandrel::Select(rows.doc, "//TR")) norms->Rows()->LoadData(tr, norms->Rows()->AddNew());
-    }
-    norms->Rows()->SaveData();
-    return doc.Save(true);
-}
-
 void ReadAct(benchmark::State& state) {
     cls_XML doc;
     doc.Load(kCode);
@@ -95,15 +76,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString() + "/";
-    for (const char* folder : {"Dic", "Dot", "Xsl"})
-        std::filesystem::copy(std::string(INSTALLATION_DIR) + "/" + folder, base + folder, std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(base + "Data");
-    std::filesystem::create_directories(base + "Tmp");
-    std::filesystem::copy_file(LARGE_STATION, base + "Data/999001_TRA.xml");
-    pub_PATH::SetBasePath(base);
-    pub_PATH::SetExecutableBaseName("Actwriter");
-    pub_LANG::SetCode("UKR");
-    if (!MakeAct()) {
+    if (!benchact::Prepare(dir, INSTALLATION_DIR, LARGE_STATION)) {
         std::fprintf(stderr, "the act of the generated station could not be made\n");
         return 1;
     }

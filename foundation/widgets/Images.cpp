@@ -33,6 +33,23 @@ QIcon ImageIcon(const QString& key) {
         {"UP", QStyle::SP_ArrowUp},
         {"DOWN", QStyle::SP_ArrowDown},
         {"PRINT", QStyle::SP_FileDialogContentsView},
+        // The act editor: items of an act and the commands of its windows.
+        {"TITLE", QStyle::SP_FileDialogInfoView},
+        {"TABLE", QStyle::SP_FileDialogListView},
+        {"TEXT", QStyle::SP_FileIcon},
+        {"NOTE", QStyle::SP_MessageBoxInformation},
+        {"SAVE", QStyle::SP_DialogSaveButton},
+        {"DEL_all", QStyle::SP_DialogDiscardButton},
+        {"NORM", QStyle::SP_ArrowRight},
+        {"Cut", QStyle::SP_DialogResetButton},
+        {"Copy", QStyle::SP_FileLinkIcon},
+        {"Paste", QStyle::SP_DialogOpenButton},
+        {"PASTE", QStyle::SP_DialogOpenButton},
+        {"CLEAR", QStyle::SP_DialogResetButton},
+        {"SEL_ALL", QStyle::SP_DialogYesButton},
+        {"SEL_NO", QStyle::SP_DialogNoButton},
+        {"FIELD", QStyle::SP_FileDialogDetailedView},
+        {"FIELD_LOCKED", QStyle::SP_BrowserStop},
     };
     const auto it = map.find(key);
     return QApplication::style()->standardIcon(it == map.end() ? QStyle::SP_FileIcon : it.value());

@@ -25,14 +25,18 @@ bool SingleInstance::Check() {
         return true;
     }
     pub_LANG::ShowMessage(1, "", "", true);
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (socket.waitForConnected(2000)) {
-        socket.write("raise\n");
-        socket.waitForBytesWritten(2000);
-        socket.disconnectFromServer();
-    }
+    RaiseInstance(m_program);
     return false;
+}
+
+bool RaiseInstance(const std::string& program) {
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstance::ServerName(program));
+    if (!socket.waitForConnected(2000)) return false;
+    socket.write("raise\n");
+    const bool written = socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+    return written;
 }
 
 void SingleInstance::OnConnection() {

@@ -35,6 +35,10 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// Asks the running instance of `program` of this installation to bring its
+// window to the front. False when none answers.
+bool RaiseInstance(const std::string& program);
+
 // Restores a minimised window and brings it to the front.
 void BringToFront(QWidget* window);
 

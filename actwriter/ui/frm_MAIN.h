@@ -1,0 +1,80 @@
+// Actwriter's main window: the station's acts on the left, the items of the
+// selected act on the right, the act commands in the toolbar and in the
+// pop-up menu of the act tree, and the status bar with the document's path
+// and the act's last change.
+//
+// The window works on the session's act list; the current act and the
+// current item live here for all of the program's windows. Act operations
+// save the document at once (cls_TRAs); a save that fails is told with
+// message 2 and the tree stays as the list is.
+#pragma once
+
+#include "FormTexts.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class cls_ITEM;
+class cls_TRA;
+
+namespace actwriter {
+class Session;
+}
+
+class frm_MAIN : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frm_MAIN(actwriter::Session& session, QWidget* parent = nullptr);
+    ~frm_MAIN() override;
+
+    // Fills the act tree and restores the last selection (settings TRA, Item).
+    void Start();
+
+    QTreeWidget* ActTree() const { return m_tvTRA; }
+    QTreeWidget* ItemTree() const { return m_tvItem; }
+    QToolBar* Toolbar() const { return m_tbr; }
+    vandrel::StatusBar* Status() const { return m_stb; }
+    QMenu* PopupMenu() const { return m_menu; }
+    QAction* Action(const char* name) const;
+    QTreeWidgetItem* ActNode(const QString& key) const;
+    QTreeWidgetItem* ItemNode(const QString& key) const;
+    cls_TRA* CurrentAct() const { return m_act; }
+    cls_ITEM* CurrentItem() const { return m_item; }
+
+    // The commands, as the toolbar, the menu and the trees run them.
+    void ActClick();
+    void OpenItem(QTreeWidgetItem* node);
+    void AddAct();
+    void DeleteAct();
+    void MoveAct(bool up);
+    void Analyse();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* AddMenuItem(const char* name);
+    void SetCommands();
+    void DisableCommands();
+    void FillItemTree();
+    void SetDatePanel();
+    bool ActSelected() const;
+    void SaveFailed();
+
+    vandrel::FormScope m_form{"frm_MAIN"};
+    actwriter::Session& m_session;
+    bool b_LOAD = false;
+    cls_TRA* m_act = nullptr;
+    cls_ITEM* m_item = nullptr;
+    QToolBar* m_tbr = nullptr;
+    QMenu* m_menu = nullptr;
+    QTreeWidget* m_tvTRA = nullptr;
+    QTreeWidget* m_tvItem = nullptr;
+    vandrel::StatusBar* m_stb = nullptr;
+};

@@ -1,0 +1,123 @@
+#include "frm_NORM.h"
+
+#include "Images.h"
+#include "WindowParts.h"
+#include "Number.h"
+#include "Text.h"
+#include "cls_TRA.h"
+#include "cls_ITEM.h"
+#include "cls_ROW.h"
+#include "frm_TABLE.h"
+#include "pub_CONV.h"
+#include "pub_LANG.h"
+#include "pub_XML.h"
+
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using vandrel::Q;
+using vandrel::S;
+
+namespace actwriter {
+
+int ImportTrackNorms(frm_TABLE& table, const std::string& trackCode) {
+    cls_ROWs* rows = table.Item().Rows();
+    const auto code = vandrel::number::ParseInteger(trackCode);
+    if (!rows || !code) return 0;
+    const auto result = pub_XML::Transform({}, "STATION_TRACK/CONVERT_FROM_RNZ_TO_TRA_" + pub_LANG::Code(), "v_TRACK_CODE_REF",
+                                           vandrel::number::Integer(*code), table.Item().ParentTRA()->StationDocument());
+    int added = 0;
+    for (xmlNodePtr tr : vandrel::Select(result.doc, "//TR")) {
+        cls_ROW* row = table.InsertRowAfterCurrent();
+        if (!row) break;
+        rows->LoadData(tr, row);
+        for (const auto& [c, f] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{3, 2}})
+            if (cls_UNIT* unit = row->Unit(c, f)) unit->SetText(pub_CONV::NormalizeSpacing(unit->Text()));
+        table.RefreshCurrentRow();
+        ++added;
+    }
+    return added;
+}
+
+}  // namespace actwriter
+
+frm_NORM::frm_NORM(frm_TABLE& table, QWidget* parent) : QDialog(parent ? parent : &table), m_table(table) {
+    setObjectName(QStringLiteral("frm_NORM"));
+    auto* layout = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("fra_TRACK"));
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+    layout->addWidget(frame);
+    auto* frameLayout = new QVBoxLayout(frame);
+    auto* top = new QHBoxLayout;
+    auto* picture = new QLabel(frame);
+    picture->setProperty("image", true);
+    picture->setPixmap(vandrel::ImageIcon(QStringLiteral("NORM")).pixmap(32, 32));
+    auto* info = new QLabel(frame);
+    info->setObjectName(QStringLiteral("lbl_INFO"));
+    info->setWordWrap(true);
+    QFont normal = info->font();
+    normal.setBold(false);
+    info->setFont(normal);
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addWidget(info, 1);
+    frameLayout->addLayout(top);
+    m_tv = new QTreeWidget(frame);
+    m_tv->setObjectName(QStringLiteral("tv_TRACK"));
+    m_tv->setHeaderHidden(true);
+    m_tv->setRootIsDecorated(false);
+    m_tv->setFont(normal);
+    frameLayout->addWidget(m_tv);
+    m_ok = actwriter::AddDialogButtons(this, layout, true).ok;
+    vandrel::ApplyFormTexts(this, m_form.Name());
+
+    const auto list = pub_XML::Transform({}, "STATION_TRACK/STATION_TRACK_HAVE_CALC", {}, {}, table.Item().ParentTRA()->StationDocument());
+    for (xmlNodePtr item : vandrel::Select(list.doc, "//ITEM")) {
+        auto* node = new QTreeWidgetItem(m_tv);
+        node->setData(0, Qt::UserRole, Q("T" + vandrel::AttrOr(item, "CODE_OBJ")));
+        node->setText(0, Q(" " + pub_LANG::LangText(vandrel::FirstChildElement(item, "NAME"))));
+        node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
+        node->setCheckState(0, Qt::Unchecked);
+    }
+    connect(m_tv, &QTreeWidget::itemChanged, this, &frm_NORM::SetOk);
+    connect(m_ok, &QPushButton::clicked, this, &frm_NORM::Accept);
+    SetOk();
+    resize(560, 460);
+    setFixedSize(size());
+}
+
+void frm_NORM::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_tv->setFocus();
+    SetOk();
+}
+
+void frm_NORM::SetOk() {
+    bool any = false;
+    for (int i = 0; i < m_tv->topLevelItemCount() && !any; ++i) any = m_tv->topLevelItem(i)->checkState(0) == Qt::Checked;
+    m_ok->setEnabled(any);
+}
+
+void frm_NORM::Accept() {
+    if (!m_ok->isEnabled()) return;
+    if (pub_LANG::ShowMessage(1, std::string(vandrel::Trimmed(m_table.Item().Num()))) != pub_LANG::kYes)
+        return;
+    hide();
+    m_imported = 0;
+    for (int i = 0; i < m_tv->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = m_tv->topLevelItem(i);
+        if (node->checkState(0) != Qt::Checked) continue;
+        m_imported += actwriter::ImportTrackNorms(m_table, S(node->data(0, Qt::UserRole).toString().mid(1)));
+    }
+    if (m_imported > 0) m_table.RowsChanged();
+    pub_LANG::ShowMessage(2, vandrel::number::Integer(m_imported));
+    accept();
+}

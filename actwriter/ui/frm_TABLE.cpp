@@ -1,0 +1,606 @@
+#include "frm_TABLE.h"
+
+#include "Cp1251.h"
+#include "Images.h"
+#include "ModalRun.h"
+#include "Number.h"
+#include "Text.h"
+#include "TextFile.h"
+#include "TextRows.h"
+#include "WaitCursor.h"
+#include "cls_COLUMN.h"
+#include "cls_ITEM.h"
+#include "cls_ROW.h"
+#include "cls_TRA.h"
+#include "cls_XML.h"
+#include "frm_INPUT.h"
+#include "frm_NORM.h"
+#include "frm_SELECT.h"
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTextTable>
+#include <QToolBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using vandrel::Q;
+using vandrel::S;
+
+namespace {
+
+// Rows composed before the window shows, and per pause of the program after.
+constexpr int kFirstScreen = 40;
+constexpr int kFillChunk = 200;
+
+// Sizes of the original layout, in twips, as pixels (15 twips to a pixel).
+constexpr int kRightGap = 250 / 15;
+constexpr int kCellPadding = 90 / 15;
+constexpr int kLinePadding = 60 / 15;
+constexpr int kLockedPicture = 7;
+
+std::string NodeXml(xmlNodePtr node) {
+    std::string out;
+    if (node) vandrel::SerializeNode(node, "UTF-8", out);
+    return out;
+}
+
+}  // namespace
+
+frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_item(item) {
+    setObjectName(QStringLiteral("frm_TABLE"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("mn_ROW"));
+    for (const char* name : {"mn_ADD", "mn_DEL", "mn_DEL_all", "|", "mn_UP", "mn_DOWN", "|", "mn_NORM"}) {
+        if (name[0] == '|') m_menu->addSeparator()->setObjectName(QStringLiteral("mn_DIV"));
+        else AddMenuItem(name);
+    }
+    // Saving and printing are toolbar commands only.
+    for (const char* name : {"mn_SAVE", "mn_PRINT"}) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromLatin1(name));
+        addAction(a);
+    }
+
+    m_tbr = new QToolBar(this);
+    m_tbr->setObjectName(QStringLiteral("tbr"));
+    m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const char* key : {"SAVE", "PRINT", "|", "ADD", "DEL", "DEL_all", "|", "UP", "DOWN", "|", "NORM"}) {
+        if (key[0] == '|') {
+            m_tbr->addSeparator();
+            continue;
+        }
+        actwriter::AddKeyedButton(m_tbr, key, this);
+    }
+    layout->addWidget(m_tbr);
+
+    m_headingRow = new QWidget(this);
+    auto* headingLayout = new QHBoxLayout(m_headingRow);
+    headingLayout->setContentsMargins(0, 0, kRightGap, 0);
+    headingLayout->setSpacing(0);
+    m_web = new QTextBrowser(m_headingRow);
+    m_web->setObjectName(QStringLiteral("web_THEAD"));
+    m_web->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_web->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_web->setFrameShape(QFrame::NoFrame);
+    headingLayout->addWidget(m_web);
+    layout->addWidget(m_headingRow);
+
+    m_grid = new QTableWidget(this);
+    m_grid->setObjectName(QStringLiteral("flex"));
+    m_lines = std::make_unique<actwriter::TextLines>(m_grid->font());
+    m_fill.setInterval(0);
+    connect(&m_fill, &QTimer::timeout, this, &frm_TABLE::FillSome);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &frm_TABLE::RealizeVisible);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(true);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    layout->addWidget(m_grid, 1);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("tbs"));
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setExpanding(false);
+    layout->addWidget(m_tabs);
+
+    vandrel::ApplyFormTexts(this, m_form.Name());
+    setWindowTitle(actwriter::ItemCaption(item, m_form.Name()));
+
+    connect(Action("mn_ADD"), &QAction::triggered, this, &frm_TABLE::AddRow);
+    connect(Action("mn_DEL"), &QAction::triggered, this, &frm_TABLE::DeleteRow);
+    connect(Action("mn_DEL_all"), &QAction::triggered, this, &frm_TABLE::DeleteAllRows);
+    connect(Action("mn_UP"), &QAction::triggered, this, [this] { MoveRow(true); });
+    connect(Action("mn_DOWN"), &QAction::triggered, this, [this] { MoveRow(false); });
+    connect(Action("mn_NORM"), &QAction::triggered, this, &frm_TABLE::ImportNorms);
+    connect(Action("mn_SAVE"), &QAction::triggered, this, [this] { Save(); });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (b_LOAD || row < 0) return;
+        m_row = row;
+        m_col = std::max(1, column);
+        EnterCell();
+        SetCommands();
+    });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { ChooseField(1, QApplication::keyboardModifiers() & Qt::ControlModifier); });
+    connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        m_menu->popup(m_grid->viewport()->mapToGlobal(at));
+    });
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0) ChooseField(index + 1, QApplication::keyboardModifiers() & Qt::ControlModifier);
+    });
+    installEventFilter(this);
+    m_grid->installEventFilter(this);
+    // The columns follow the grid's width whenever it changes.
+    m_grid->viewport()->installEventFilter(this);
+
+    // Opening: columns and rows, the heading page, the grid.
+    m_item.LoadTableData();
+    {
+        b_LOAD = true;
+        BuildHeading();
+        SetupGrid();
+        b_LOAD = false;
+    }
+    cls_ROWs* rows = m_item.Rows();
+    m_col = 1;
+    m_row = rows && rows->Count() > 0 ? 0 : -1;
+    if (m_row >= 0) m_grid->setCurrentCell(0, 1);
+    const bool norms = m_item.Code() == "270000" || m_item.Code() == "031000";
+    Action("mn_NORM")->setVisible(norms);
+    const auto menuActions = m_menu->actions();
+    menuActions[menuActions.size() - 2]->setVisible(norms);  // the separator before it
+    const auto buttons = m_tbr->actions();
+    buttons[buttons.size() - 2]->setVisible(norms);
+    m_tabs->setEnabled(m_row >= 0);
+    EnterCell();
+    SetCommands();
+    SetModified(false);
+    resize(1200, 800);
+    vandrel::Maximize(this);
+    m_grid->setFocus();
+
+    int sum = 0;
+    if (cls_COLUMNs* columns = m_item.Columns())
+        for (int k = 1; k <= columns->Count(); ++k) sum += columns->Item(k)->Width();
+    if (sum != 100) pub_LANG::ShowMessage(4, vandrel::number::Integer(sum));
+}
+
+frm_TABLE::~frm_TABLE() {
+    if (!m_closed) m_item.UnloadTableData();
+}
+
+QAction* frm_TABLE::AddMenuItem(const char* name) {
+    QAction* a = m_menu->addAction(QString());
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QAction* frm_TABLE::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+
+int frm_TABLE::TabPicture(int k) const {
+    return k >= 1 && k <= static_cast<int>(m_tabPictures.size()) ? m_tabPictures[static_cast<std::size_t>(k - 1)] : 0;
+}
+
+void frm_TABLE::BuildHeading() {
+    std::string page;
+    vandrel::ReadWholeFile(pub_PATH::ResolveInstalled(pub_PATH::DotPath(), "tra_THEAD.htm"), page);
+    // The page is written as the installed file is: in windows-1251, lines
+    // joined with line breaks.
+    std::string html;
+    const std::string text = vandrel::Cp1251ToUtf8(page);
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        html += line + "\r\n";
+        at = end + 1;
+    }
+    xmlNodePtr table = m_item.Table();
+    std::string thead = NodeXml(vandrel::FirstChildElement(table, "COLGROUP")) + NodeXml(vandrel::FirstChildElement(table, "THEAD"));
+    vandrel::ReplaceAll(thead, "&lt;BR&gt;", "<br>");
+    std::string num = "<tr>";
+    const int count = m_item.Columns() ? m_item.Columns()->Count() : 0;
+    for (int k = 1; k <= count; ++k) num += "<th><b>" + vandrel::number::Integer(k) + "</b></th>";
+    num += "</tr>";
+    vandrel::ReplaceAll(html, "$THEAD$", thead);
+    vandrel::ReplaceAll(html, "$NUM$", num);
+    vandrel::WriteFileAtomic(pub_PATH::TmpPath() + "out.htm", vandrel::Utf8ToCp1251(html));
+    m_web->setHtml(Q(html));
+}
+
+void frm_TABLE::SetupGrid() {
+    cls_COLUMNs* columns = m_item.Columns();
+    cls_ROWs* rows = m_item.Rows();
+    const int n = rows ? rows->Count() : 0;
+    m_grid->setColumnCount(1 + (columns ? columns->Count() : 0));
+    m_grid->setRowCount(n);
+    m_realized.assign(static_cast<std::size_t>(n), 0);
+    m_measured.assign(static_cast<std::size_t>(n), {});
+    // A table of thousands of rows shows its first screen at once; the other
+    // rows are composed and measured when they come into view, or while the
+    // program waits for the user.
+    RealizeRows(0, std::min(n, kFirstScreen) - 1);
+    LayoutGrid();
+    m_fillNext = 0;
+    if (n > kFirstScreen) m_fill.start();
+}
+
+void frm_TABLE::RealizeRows(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, static_cast<int>(m_realized.size()) - 1);
+    for (int r = first; r <= last; ++r)
+        if (!m_realized[static_cast<std::size_t>(r)]) RefreshRow(r);
+}
+
+void frm_TABLE::RealizeVisible() {
+    const int first = m_grid->rowAt(0);
+    int last = m_grid->rowAt(m_grid->viewport()->height());
+    if (last < 0) last = std::min(m_grid->rowCount() - 1, std::max(first, 0) + kFirstScreen);
+    if (first >= 0) RealizeRows(first, last);
+}
+
+void frm_TABLE::FillSome() {
+    const int n = static_cast<int>(m_realized.size());
+    int done = 0;
+    while (m_fillNext < n && done < kFillChunk) {
+        if (!m_realized[static_cast<std::size_t>(m_fillNext)]) {
+            RefreshRow(m_fillNext);
+            ++done;
+        }
+        ++m_fillNext;
+    }
+    if (m_fillNext >= n) m_fill.stop();
+}
+
+void frm_TABLE::LayoutGrid() {
+    const QFontMetrics fm(m_grid->font());
+    const int rowsCount = m_item.Rows() ? m_item.Rows()->Count() : 0;
+    const int col0 = fm.horizontalAdvance(QString::number(rowsCount) + "X") + 2 * kCellPadding;
+    m_grid->setColumnWidth(0, col0);
+    m_headingRow->layout()->setContentsMargins(col0 + m_grid->frameWidth(), 0, kRightGap, 0);
+    const int available = m_grid->viewport()->width() - col0 - kRightGap;
+    cls_COLUMNs* columns = m_item.Columns();
+    for (int k = 1; columns && k <= columns->Count(); ++k)
+        m_grid->setColumnWidth(k, std::max(10, available * columns->Item(k)->Width() / 100));
+    // The heading's columns follow the grid's, and the view is as high as
+    // its table.
+    const int headingWidth = std::max(50, m_grid->viewport()->width() - col0 - kRightGap);
+    QTextDocument* doc = m_web->document();
+    doc->setTextWidth(headingWidth);
+    for (QTextFrame::iterator it = doc->rootFrame()->begin(); !it.atEnd(); ++it) {
+        auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+        if (!table || !columns) continue;
+        QTextTableFormat format = table->format();
+        QList<QTextLength> widths;
+        for (int k = 1; k <= columns->Count() && k <= table->columns(); ++k)
+            widths << QTextLength(QTextLength::PercentageLength, columns->Item(k)->Width());
+        format.setColumnWidthConstraints(widths);
+        table->setFormat(format);
+        break;
+    }
+    m_web->setFixedHeight(static_cast<int>(doc->size().height()) + 4);
+    // Rows are measured again only when a column's width changed.
+    std::vector<int> widths;
+    for (int c = 0; c < m_grid->columnCount(); ++c) widths.push_back(m_grid->columnWidth(c));
+    if (widths == m_widths) return;
+    m_widths = widths;
+    for (int r = 0; r < m_grid->rowCount(); ++r) RowHeight(r);
+}
+
+QString frm_TABLE::CellText(int r, int c) {
+    RealizeRows(r, r);
+    QTableWidgetItem* cell = m_grid->item(r, c);
+    return cell ? cell->text() : QString();
+}
+
+void frm_TABLE::RefreshRow(int r) {
+    cls_ROWs* rows = m_item.Rows();
+    cls_ROW* row = rows ? rows->Item(r + 1) : nullptr;
+    if (!row) return;
+    const QBrush grey = QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int k = 1; k <= row->Count(); ++k) {
+        if (k == 1 && m_item.AutoNum()) continue;
+        cls_CELL* cell = row->Cell(k);
+        const QString text = vandrel::StoredText(actwriter::ToStore(cell->Text(false)));
+        QTableWidgetItem* item = m_grid->item(r, k);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_grid->setItem(r, k, item);
+        }
+        item->setText(text);
+        const bool centred = text == QStringLiteral("—") || cell->Column()->FlexAlign() == cls_COLUMN::Align::Center;
+        item->setTextAlignment(Qt::AlignTop | (centred ? Qt::AlignHCenter : Qt::AlignLeft));
+        cls_FIELDs* fields = cell->Column()->Fields();
+        if (fields->Count() == 1 && fields->Item(1)->FieldType() == cls_FIELD::Type::Fixed) item->setForeground(grey);
+    }
+    if (r < static_cast<int>(m_realized.size())) m_realized[static_cast<std::size_t>(r)] = 1;
+    NumberRow(r);
+    MeasureRow(r);
+    RowHeight(r);
+}
+
+void frm_TABLE::MeasureRow(int r) {
+    if (r < 0 || r >= m_grid->rowCount()) return;
+    if (static_cast<int>(m_measured.size()) < m_grid->rowCount()) m_measured.resize(static_cast<std::size_t>(m_grid->rowCount()));
+    auto& row = m_measured[static_cast<std::size_t>(r)];
+    row.clear();
+    for (int c = 0; c < m_grid->columnCount(); ++c) row.push_back(m_lines->Measure(CellText(r, c)));
+}
+
+void frm_TABLE::RowHeight(int r) {
+    if (r < 0 || r >= static_cast<int>(m_realized.size()) || !m_realized[static_cast<std::size_t>(r)]) return;
+    int height = m_grid->verticalHeader()->minimumSectionSize();
+    const auto& row = m_measured[static_cast<std::size_t>(r)];
+    for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+        const int lines = m_lines->Lines(row[static_cast<std::size_t>(c)], m_grid->columnWidth(c) - kCellPadding);
+        height = std::max(height, lines * m_lines->LineHeight() + kLinePadding);
+    }
+    if (m_grid->rowHeight(r) != height) m_grid->setRowHeight(r, height);
+}
+
+void frm_TABLE::NumberRow(int r) {
+    for (int c : {0, 1}) {
+        if (c == 1 && !m_item.AutoNum()) continue;
+        QTableWidgetItem* item = m_grid->item(r, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_grid->setItem(r, c, item);
+        }
+        item->setText(QString::number(r + 1));
+        item->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        if (r < static_cast<int>(m_measured.size()) && c < static_cast<int>(m_measured[static_cast<std::size_t>(r)].size()))
+            m_measured[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = m_lines->Measure(item->text());
+    }
+}
+
+void frm_TABLE::Renumber() {
+    // Rows not yet shown get their numbers when they are.
+    for (int r = 0; r < static_cast<int>(m_realized.size()); ++r)
+        if (m_realized[static_cast<std::size_t>(r)]) NumberRow(r);
+}
+
+void frm_TABLE::SetCurrent(int row, int column) { m_grid->setCurrentCell(row, column); }
+
+void frm_TABLE::EnterCell() {
+    while (m_tabs->count() > 0) m_tabs->removeTab(0);
+    m_tabPictures.clear();
+    cls_ROWs* rows = m_item.Rows();
+    if (b_LOAD || !rows || rows->Count() == 0 || m_row < 0) return;
+    cls_ROW* row = rows->Item(m_row + 1);
+    cls_CELL* cell = row ? row->Cell(m_col) : nullptr;
+    if (!cell) return;
+    for (int f = 1; f <= cell->Count(); ++f) {
+        cls_UNIT* unit = cell->Unit(f);
+        const bool fixed = unit->Field()->FieldType() == cls_FIELD::Type::Fixed || unit->Locked();
+        const int picture = fixed ? kLockedPicture : f;
+        const int index = m_tabs->addTab(vandrel::ImageIcon(fixed ? QStringLiteral("FIELD_LOCKED") : QStringLiteral("FIELD")),
+                                         Q(std::string(vandrel::Trimmed(unit->Field()->Help()))));
+        m_tabs->setTabData(index, QStringLiteral("F%1").arg(f));
+        m_tabPictures.push_back(picture);
+    }
+}
+
+void frm_TABLE::SetCommands() {
+    if (b_LOAD) return;
+    cls_ROWs* rows = m_item.Rows();
+    const int n = rows ? rows->Count() : 0;
+    const int r = m_row;
+    const int max = m_item.MaxRowNum();
+    Action("mn_ADD")->setEnabled(m_item.AllowAdd() && !(max != 0 && n >= max));
+    Action("mn_DEL")->setEnabled(n > 0 && m_item.AllowDel());
+    Action("mn_DEL_all")->setEnabled(n >= 2 && m_item.AllowDel());
+    Action("mn_UP")->setEnabled(r > 0 && n >= 2 && m_item.AllowAdd());
+    Action("mn_DOWN")->setEnabled(r >= 0 && r < n - 1 && n >= 2 && m_item.AllowAdd());
+    vandrel::SyncToolbar(m_tbr, this);
+}
+
+void frm_TABLE::SetModified(bool modified) {
+    m_modified = modified;
+    Action("mn_SAVE")->setEnabled(modified);
+    // The printable document is made by a writer still to come; until then
+    // printing stays off.
+    Action("mn_PRINT")->setEnabled(false);
+    vandrel::SyncToolbar(m_tbr, this);
+}
+
+void frm_TABLE::AfterRowOperation() {
+    Renumber();
+    cls_ROWs* rows = m_item.Rows();
+    m_tabs->setEnabled(rows && rows->Count() > 0);
+    SetModified(true);
+    EnterCell();
+    SetCommands();
+    if (isActiveWindow()) m_grid->setFocus();
+}
+
+void frm_TABLE::RowsChanged() { AfterRowOperation(); }
+
+cls_ROW* frm_TABLE::InsertRowAfterCurrent() {
+    cls_ROWs* rows = m_item.Rows();
+    if (!rows) return nullptr;
+    const int n = rows->Count();
+    const int at = (n == 0 || m_row < 0 || m_row >= n - 1) ? n : m_row + 1;  // the new row's place, from 0
+    cls_ROW* row = at == n ? rows->AddNew() : rows->AddNew(at + 1);
+    {
+        const bool loading = b_LOAD;
+        b_LOAD = true;
+        m_grid->insertRow(at);
+        m_measured.insert(m_measured.begin() + at, {});
+        m_realized.insert(m_realized.begin() + at, 0);
+        if (m_fillNext > at) ++m_fillNext;
+        RefreshRow(at);
+        m_row = at;
+        m_grid->setCurrentCell(at, std::max(1, m_col));
+        b_LOAD = loading;
+    }
+    if (QTableWidgetItem* item = m_grid->item(at, 0)) m_grid->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    return row;
+}
+
+void frm_TABLE::RefreshCurrentRow() {
+    if (m_row >= 0) RefreshRow(m_row);
+}
+
+void frm_TABLE::AddRow() {
+    if (!Action("mn_ADD")->isEnabled()) return;
+    InsertRowAfterCurrent();
+    if (m_grid->columnWidth(0) > 0) LayoutGrid();
+    AfterRowOperation();
+}
+
+void frm_TABLE::DeleteRow() {
+    cls_ROWs* rows = m_item.Rows();
+    if (!Action("mn_DEL")->isEnabled() || !rows || m_row < 0) return;
+    const int r = m_row;
+    rows->Delete(r + 1);
+    b_LOAD = true;
+    m_grid->removeRow(r);
+    m_measured.erase(m_measured.begin() + r);
+    m_realized.erase(m_realized.begin() + r);
+    if (m_fillNext > r) --m_fillNext;
+    m_row = rows->Count() == 0 ? -1 : std::min(r, rows->Count() - 1);
+    if (m_row >= 0) m_grid->setCurrentCell(m_row, std::max(1, m_col));
+    b_LOAD = false;
+    AfterRowOperation();
+}
+
+void frm_TABLE::DeleteAllRows() {
+    cls_ROWs* rows = m_item.Rows();
+    if (!Action("mn_DEL_all")->isEnabled() || !rows) return;
+    if (pub_LANG::ShowMessage(1) != pub_LANG::kYes) return;
+    rows->DeleteAll();
+    b_LOAD = true;
+    m_grid->setRowCount(0);
+    m_measured.clear();
+    m_realized.clear();
+    m_row = -1;
+    b_LOAD = false;
+    AfterRowOperation();
+}
+
+void frm_TABLE::MoveRow(bool up) {
+    cls_ROWs* rows = m_item.Rows();
+    if (!rows || !Action(up ? "mn_UP" : "mn_DOWN")->isEnabled()) return;
+    const int r = m_row;
+    const bool moved = up ? rows->MoveUp(r + 1) : rows->MoveDown(r + 1);
+    if (!moved) return;
+    const int other = up ? r - 1 : r + 1;
+    b_LOAD = true;
+    RefreshRow(r);
+    RefreshRow(other);
+    m_row = other;
+    m_grid->setCurrentCell(other, std::max(1, m_col));
+    b_LOAD = false;
+    AfterRowOperation();
+}
+
+void frm_TABLE::ImportNorms() {
+    if (!Action("mn_NORM")->isVisible()) return;
+    frm_NORM dialog(*this);
+    actwriter::RunModal(dialog);
+}
+
+bool frm_TABLE::Save() {
+    cls_ROWs* rows = m_item.Rows();
+    cls_TRA* act = m_item.ParentTRA();
+    if (!rows || !act) return false;
+    vandrel::WaitCursor wait;
+    rows->SaveData();
+    if (!actwriter::SaveItemDocument(m_item)) return false;
+    SetModified(false);
+    return true;
+}
+
+void frm_TABLE::ChooseField(int k, bool ctrl) {
+    cls_ROWs* rows = m_item.Rows();
+    if (!rows || m_row < 0 || !m_tabs->isEnabled() || k < 1 || k > m_tabs->count()) return;
+    cls_ROW* row = rows->Item(m_row + 1);
+    cls_CELL* cell = row ? row->Cell(m_col) : nullptr;
+    cls_UNIT* unit = cell ? cell->Unit(k) : nullptr;
+    if (!unit || !m_item.AllowEdit() || unit->Locked()) return;
+    const cls_FIELD& field = *unit->Field();
+    if (field.FieldType() == cls_FIELD::Type::Fixed) return;
+    m_tabs->setEnabled(false);
+    bool changed = false;
+    const auto input = [&] {
+        frm_INPUT window(*unit, m_row + 1, m_col, this);
+        return actwriter::RunModal(window) == QDialog::Accepted;
+    };
+    if (field.FieldType() == cls_FIELD::Type::Input || (ctrl && field.TextEdit())) {
+        changed = input();
+    } else {
+        frm_SELECT window(*unit, m_row + 1, m_col, this);
+        if (actwriter::RunModal(window) == QDialog::Accepted) {
+            changed = true;
+            // The composed text is offered for editing at once.
+            if (window.EditAfterwards()) input();
+        }
+    }
+    if (changed) {
+        RefreshRow(m_row);
+        SetModified(true);
+        EnterCell();
+    }
+    m_tabs->setEnabled(true);
+    m_grid->setFocus();
+}
+
+bool frm_TABLE::ConfirmClose() {
+    if (m_closed) return true;
+    if (m_modified) {
+        const int answer = pub_LANG::ShowMessage(2);
+        if (answer == pub_LANG::kCancel) return false;
+        // Yes keeps the rows in the document in memory, for the next save of
+        // the file or the end of the program; no date changes.
+        if (answer == pub_LANG::kYes && m_item.Rows()) m_item.Rows()->SaveData();
+    }
+    m_fill.stop();
+    m_item.UnloadTableData();
+    m_closed = true;
+    m_web->clear();
+    return true;
+}
+
+void frm_TABLE::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (height() >= 4) LayoutGrid();
+}
+
+bool frm_TABLE::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize && !m_laying) {
+        m_laying = true;
+        LayoutGrid();
+        RealizeVisible();
+        m_laying = false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int k = key->key() - Qt::Key_F1 + 1;
+        if (k >= 1 && k <= 6 && k <= m_tabs->count() && m_tabs->isEnabled()) {
+            ChooseField(k, key->modifiers() & Qt::ControlModifier);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,128 @@
+// The table item window: the column headings of the item as a small page
+// above a grid of its rows, the tab strip of the fields of the current cell,
+// the row commands, and saving the rows into the station document.
+//
+// The window loads the item's rows when it opens and unloads them when it
+// closes; the rows change only in memory until SAVE (or, when the user
+// answers Yes on closing, until the next save of the document). Fields are
+// edited in frm_INPUT and frm_SELECT, run through RunModal.
+#pragma once
+
+#include "FormTexts.h"
+#include "WindowParts.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTabBar;
+class QTableWidget;
+class QTextBrowser;
+class QToolBar;
+class cls_ITEM;
+class cls_ROW;
+class cls_UNIT;
+namespace actwriter {
+class TextLines;
+}
+
+class frm_TABLE : public actwriter::ItemDialog {
+    Q_OBJECT
+public:
+    frm_TABLE(cls_ITEM& item, QWidget* parent = nullptr);
+    ~frm_TABLE() override;
+
+    QTableWidget* Grid() const { return m_grid; }
+    QTabBar* Tabs() const { return m_tabs; }
+    QToolBar* Toolbar() const { return m_tbr; }
+    QTextBrowser* Heading() const { return m_web; }
+    QMenu* PopupMenu() const { return m_menu; }
+    QAction* Action(const char* name) const;
+    bool Modified() const { return m_modified; }
+    cls_ITEM& Item() const { return m_item; }
+    // The current row (from 0; -1 in an empty table) and grid column.
+    int CurrentRow() const { return m_row; }
+    int CurrentColumn() const { return m_col; }
+    void SetCurrent(int row, int column);
+    // The picture of tab k (from 1): the field number, or 7 for a field that
+    // cannot be edited.
+    int TabPicture(int k) const;
+
+    // The row commands, as the toolbar and the menu run them.
+    void AddRow();
+    void DeleteRow();
+    void DeleteAllRows();
+    void MoveRow(bool up);
+    void ImportNorms();
+    // Writes the rows, the dates and the file. False (message 3) when the
+    // file could not be written; the window then stays modified.
+    bool Save();
+    // Field k (from 1) of the current cell, as a click on tab k (with the
+    // Ctrl key held or not) opens it.
+    void ChooseField(int k, bool ctrl);
+
+    // For the import of norms: a new row after the current one (or at the
+    // end) that becomes current, whatever the table's limits; and the
+    // current row shown again.
+    cls_ROW* InsertRowAfterCurrent();
+    void RefreshCurrentRow();
+    void RowsChanged();
+
+    // The text the grid shows in row r, column c (c from 1: the cells).
+    // (A row not composed yet is composed first.)
+    QString CellText(int r, int c);
+
+protected:
+    bool ConfirmClose() override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* AddMenuItem(const char* name);
+    void BuildHeading();
+    void SetupGrid();
+    void LayoutGrid();
+    void RefreshRow(int r);
+    void MeasureRow(int r);
+    void NumberRow(int r);
+    void RealizeRows(int first, int last);
+    void RealizeVisible();
+    void FillSome();
+    void RowHeight(int r);
+    void Renumber();
+    void EnterCell();
+    void SetCommands();
+    void SetModified(bool modified);
+    void AfterRowOperation();
+
+    vandrel::FormScope m_form{"frm_TABLE"};
+    cls_ITEM& m_item;
+    bool b_LOAD = false;
+    bool m_modified = false;
+    bool m_closed = false;
+    bool m_laying = false;
+    int m_row = -1;
+    int m_col = 1;
+    QToolBar* m_tbr = nullptr;
+    QMenu* m_menu = nullptr;
+    QTextBrowser* m_web = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QWidget* m_headingRow = nullptr;
+    std::vector<int> m_tabPictures;
+    // Each row's cells measured for wrapping, and the column widths the
+    // rows' heights were last computed for.
+    std::unique_ptr<actwriter::TextLines> m_lines;
+    std::vector<std::vector<std::vector<std::vector<int>>>> m_measured;
+    std::vector<int> m_widths;
+    // Which rows were composed; the rest are composed by m_fill from
+    // m_fillNext on, or when they come into view.
+    std::vector<char> m_realized;
+    QTimer m_fill;
+    int m_fillNext = 0;
+};
