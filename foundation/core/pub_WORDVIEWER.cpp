@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <csignal>
+#include <fstream>
 #include <sstream>
 
 namespace pub_WORDVIEWER {
@@ -19,11 +19,31 @@ namespace {
 
 std::string PidFile() { return pub_PATH::TmpPath() + "viewer.pids"; }
 
-bool Alive(long long pid) {
-#ifdef _WIN32
-    return false;
+// What tells a process apart from a later one that got the same id: its
+// start time since boot, in clock ticks ("" when no live process has the id;
+// a zombie has ended too).
+std::string StartTimeOf(long long pid) {
+#ifdef __linux__
+    if (pid <= 0) return {};
+    // Files of /proc tell no size, so they are read as a stream.
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(file, stat)) return {};
+    // The name in parentheses may hold blanks; the fields after it do not.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return {};
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field, state;
+    fields >> state;
+    if (state == "Z" || state == "X") return {};
+    // Fields 4 to 21 lie between the state and the start time.
+    for (int i = 4; i <= 22 && fields >> field; ++i) {
+        if (i == 22) return field;
+    }
+    return {};
 #else
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+    (void)pid;
+    return {};
 #endif
 }
 
@@ -52,8 +72,9 @@ bool IsWordViewerOpen() {
     if (!vandrel::ReadWholeFile(PidFile(), data)) return false;
     std::istringstream in(data);
     long long pid = 0;
-    while (in >> pid) {
-        if (Alive(pid)) {
+    std::string started;
+    while (in >> pid >> started) {
+        if (StartTimeOf(pid) == started) {
             pub_LANG::ShowMessage(5, "", "", true);
             return true;
         }
@@ -72,10 +93,19 @@ bool ShowDocument(const std::string& viewer, const std::string& document) {
     qint64 pid = 0;
     if (!QProcess::startDetached(QString::fromStdString(viewer), args, QString::fromStdString(pub_PATH::TmpPath()), &pid))
         return false;
-    std::string pids;
-    vandrel::ReadWholeFile(PidFile(), pids);
-    pids += std::to_string(pid) + "\n";
-    vandrel::WriteFileAtomic(PidFile(), pids);
+    // Only the viewers still running are kept, each with its start time, so
+    // that an id the system gives to another process later is not taken for
+    // the viewer.
+    std::string data, kept;
+    vandrel::ReadWholeFile(PidFile(), data);
+    std::istringstream in(data);
+    long long old = 0;
+    std::string started;
+    while (in >> old >> started)
+        if (StartTimeOf(old) == started) kept += std::to_string(old) + " " + started + "\n";
+    const std::string now = StartTimeOf(pid);
+    if (!now.empty()) kept += std::to_string(pid) + " " + now + "\n";
+    vandrel::WriteFileAtomic(PidFile(), kept);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -38,3 +39,28 @@ TEST(Viewer, FoundFromTheSettingsOrThePathAndNeverTwiceOpen) {
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());  // closed again
     EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.xml") + "\n");
 }
+
+#ifdef __linux__
+#include <unistd.h>
+
+TEST(Viewer, AnEndedViewerIsNotOpenWhateverProcessGetsItsId) {
+    vtest::ScratchInstall install;
+    vtest::MessageRecorder recorder;
+    // This test's own process stands for a process that got the id of a
+    // viewer that has ended: same id, another start time.
+    const std::string stat = vtest::ReadFile("/proc/self/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field, started;
+    for (int i = 3; i <= 22 && fields >> field; ++i) started = field;
+    const std::string self = std::to_string(::getpid());
+
+    install.Write("Tmp/viewer.pids", self + " 1\n");
+    EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
+    install.Write("Tmp/viewer.pids", self + "\n");  // a list of an older form
+    EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
+    EXPECT_TRUE(recorder.messages.empty());
+    install.Write("Tmp/viewer.pids", self + " " + started + "\n");
+    EXPECT_TRUE(pub_WORDVIEWER::IsWordViewerOpen());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+}
+#endif
