@@ -22,7 +22,8 @@ bool LocalIs(const xmlNode* node, std::string_view name) {
     return name == reinterpret_cast<const char*>(node->name);
 }
 
-// The bookmark of that name, in document order.
+// The bookmark of that name, in document order, among `node`, its
+// following siblings and everything below them.
 xmlNodePtr FindAnnotation(xmlNodePtr node, std::string_view name) {
     for (xmlNodePtr n = node; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
@@ -162,9 +163,8 @@ bool WordTemplate::IsDotLoaded(const std::string& path) {
     return false;
 }
 
-xmlNodePtr WordTemplate::FindMarkedNode(std::string_view kind, std::string_view name) const {
-    if (!m_source) return nullptr;
-    const xmlNodePtr mark = FindAnnotation(xmlDocGetRootElement(m_source.get()), name);
+xmlNodePtr FindMarkedNodeIn(xmlNodePtr root, std::string_view kind, std::string_view name) {
+    const xmlNodePtr mark = root ? FindAnnotation(root->children, name) : nullptr;
     if (!mark) return nullptr;
     for (xmlNodePtr n = mark->next; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
@@ -172,6 +172,10 @@ xmlNodePtr WordTemplate::FindMarkedNode(std::string_view kind, std::string_view 
         if (xmlNodePtr inside = FirstWord(n, kind)) return inside;
     }
     return nullptr;
+}
+
+xmlNodePtr WordTemplate::FindMarkedNode(std::string_view kind, std::string_view name) const {
+    return m_source ? FindMarkedNodeIn(xmlDocGetRootElement(m_source.get()), kind, name) : nullptr;
 }
 
 void WordTemplate::WriteCellText(xmlNodePtr cell, const std::string& text, bool hyphenate) const {

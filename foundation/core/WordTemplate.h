@@ -87,6 +87,10 @@ private:
     XmlDoc m_source;
 };
 
+// FindMarkedNode among the elements below `root` (a row, a table, the
+// document's root element).
+xmlNodePtr FindMarkedNodeIn(xmlNodePtr root, std::string_view kind, std::string_view name);
+
 // A deep copy of `node` put in place (as the last child of `parent`, before or
 // after `sibling`), using the namespaces declared around it. Owned by the
 // document like any node of it.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <fstream>
@@ -87,6 +88,7 @@ bool ShowDocument(const std::string& viewer, const std::string& document) {
     if (QFileInfo(QString::fromStdString(viewer)).fileName().startsWith(QLatin1String("soffice"))) {
         const QString profile = QString::fromStdString(pub_PATH::TmpPath()) + "viewer-profile";
         QDir().mkpath(profile);
+        PrepareOfficeProfile(profile.toStdString(), viewer);
         args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString() << "--nologo" << "--view";
     }
     args << QString::fromStdString(document);
@@ -107,6 +109,95 @@ bool ShowDocument(const std::string& viewer, const std::string& document) {
     if (!now.empty()) kept += std::to_string(pid) + " " + now + "\n";
     vandrel::WriteFileAtomic(PidFile(), kept);
     return true;
+}
+
+namespace {
+
+const char* const kFilterPath =
+    "/org.openoffice.TypeDetection.Filter/Filters/org.openoffice.TypeDetection.Filter:Filter['MS Word 2003 XML']";
+
+// LibreOffice's own import stylesheet beside the soffice that runs.
+QString OfficeImportStylesheet(const std::string& office) {
+    const QString program = QFileInfo(QFileInfo(QString::fromStdString(office)).canonicalFilePath()).absolutePath();
+    const QString xsl = QDir::cleanPath(program + "/../share/xslt/import/wordml/wordml2ooo.xsl");
+    return QFileInfo::exists(xsl) ? xsl : QString();
+}
+
+}  // namespace
+
+bool PrepareOfficeProfile(const std::string& profileFolder, const std::string& office) {
+    const QString original = OfficeImportStylesheet(office);
+    if (original.isEmpty()) return true;
+    std::string correction;
+    if (!vandrel::ReadWholeFile(pub_PATH::InstalledFile(pub_PATH::XslFilePath("WML/wml_LIBREOFFICE_IMPORT")), correction))
+        return false;
+    const std::string placeholder = "@WORDML2OOO@";
+    const std::size_t at = correction.find(placeholder);
+    if (at == std::string::npos) return false;
+    correction.replace(at, placeholder.size(), QUrl::fromLocalFile(original).toString(QUrl::FullyEncoded).toStdString());
+    const QString folder = QString::fromStdString(profileFolder);
+    const QString stylesheet = folder + "/wordml-import.xsl";
+    if (!QDir().mkpath(folder + "/user") || !vandrel::WriteFileAtomic(stylesheet.toStdString(), correction)) return false;
+
+    // The import filter's own entry, with the corrected stylesheet in the
+    // place of the original; export stays LibreOffice's.
+    const std::string item = std::string("<item oor:path=\"") + kFilterPath +
+                             "\"><prop oor:name=\"UserData\" oor:op=\"fuse\"><value oor:separator=\",\">"
+                             "com.sun.star.documentconversion.XSLTFilter,,com.sun.star.comp.Writer.XMLOasisImporter,"
+                             "com.sun.star.comp.Writer.XMLOasisExporter," +
+                             QUrl::fromLocalFile(stylesheet).toString(QUrl::FullyEncoded).toStdString() +
+                             ",../share/xslt/export/wordml/ooo2wordml.xsl</value></prop></item>\n";
+    const std::string registry = (folder + "/user/registrymodifications.xcu").toStdString();
+    std::string data;
+    if (vandrel::ReadWholeFile(registry, data) && data.find("</oor:items>") != std::string::npos) {
+        if (data.find("wordml-import.xsl") != std::string::npos) return true;
+        data.insert(data.rfind("</oor:items>"), item);
+    } else {
+        data = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+               "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n" +
+               item + "</oor:items>\n";
+    }
+    return vandrel::WriteFileAtomic(registry, data);
+}
+
+PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::string& outFolder, std::string* error) {
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty()) {
+        if (error) *error = "LibreOffice (soffice) is not on the PATH";
+        return PdfResult::NoOffice;
+    }
+    if (documents.empty()) return PdfResult::Converted;
+    QTemporaryDir profile;
+    if (!profile.isValid() || !PrepareOfficeProfile(profile.path().toStdString(), office.toStdString())) {
+        if (error) *error = "the private LibreOffice profile could not be made";
+        return PdfResult::Failed;
+    }
+    QDir().mkpath(QString::fromStdString(outFolder));
+    QStringList args{"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+                     "--norestore", "--convert-to", "pdf:writer_pdf_Export", "--outdir", QString::fromStdString(outFolder)};
+    for (const std::string& d : documents) args << QString::fromStdString(d);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(office, args);
+    // A batch of documents takes a few seconds each; the wait is generous
+    // but bounded, so that a hung office does not hang its caller.
+    const int limit = 60000 + 20000 * static_cast<int>(documents.size());
+    if (!process.waitForStarted() || !process.waitForFinished(limit)) {
+        process.kill();
+        process.waitForFinished();
+        if (error) *error = "LibreOffice did not finish the conversion";
+        return PdfResult::Failed;
+    }
+    for (const std::string& d : documents) {
+        const QString pdf = QString::fromStdString(outFolder) + "/" + QFileInfo(QString::fromStdString(d)).completeBaseName() + ".pdf";
+        if (!QFileInfo::exists(pdf)) {
+            if (error) *error = "no PDF of " + d + ": " + process.readAll().trimmed().toStdString();
+            return PdfResult::Failed;
+        }
+    }
+    return PdfResult::Converted;
 }
 
 }  // namespace pub_WORDVIEWER
