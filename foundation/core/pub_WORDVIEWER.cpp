@@ -6,6 +6,7 @@
 #include "pub_PATH.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -132,9 +133,11 @@ bool PrepareOfficeProfile(const std::string& profileFolder, const std::string& o
     if (!vandrel::ReadWholeFile(pub_PATH::InstalledFile(pub_PATH::XslFilePath("WML/wml_LIBREOFFICE_IMPORT")), correction))
         return false;
     const std::string placeholder = "@WORDML2OOO@";
-    const std::size_t at = correction.find(placeholder);
+    const std::string address = QUrl::fromLocalFile(original).toString(QUrl::FullyEncoded).toStdString();
+    std::size_t at = correction.find(placeholder);
     if (at == std::string::npos) return false;
-    correction.replace(at, placeholder.size(), QUrl::fromLocalFile(original).toString(QUrl::FullyEncoded).toStdString());
+    for (; at != std::string::npos; at = correction.find(placeholder, at + address.size()))
+        correction.replace(at, placeholder.size(), address);
     const QString folder = QString::fromStdString(profileFolder);
     const QString stylesheet = folder + "/wordml-import.xsl";
     if (!QDir().mkpath(folder + "/user") || !vandrel::WriteFileAtomic(stylesheet.toStdString(), correction)) return false;
@@ -175,6 +178,9 @@ PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::str
         return PdfResult::Failed;
     }
     QDir().mkpath(QString::fromStdString(outFolder));
+    // A PDF left from an earlier run must not pass for this one.
+    for (const std::string& d : documents)
+        QFile::remove(QString::fromStdString(outFolder) + "/" + QFileInfo(QString::fromStdString(d)).completeBaseName() + ".pdf");
     QStringList args{"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
                      "--norestore", "--convert-to", "pdf:writer_pdf_Export", "--outdir", QString::fromStdString(outFolder)};
     for (const std::string& d : documents) args << QString::fromStdString(d);
