@@ -46,6 +46,10 @@ TEST(Viewer, FoundFromTheSettingsOrThePathAndNeverTwiceOpen) {
 TEST(Viewer, AnEndedViewerIsNotOpenWhateverProcessGetsItsId) {
     vtest::ScratchInstall install;
     vtest::MessageRecorder recorder;
+    install.WriteCp1251("Lang/Stationdesk.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY><PUBLIC><MESSAGEs>"
+                        "<MSG NUM=\"5\" BTN=\"48\"><TITLE>T</TITLE><TEXT>Відкрито</TEXT></MSG></MESSAGEs></PUBLIC></BODY>");
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
     // This test's own process stands for a process that got the id of a
     // viewer that has ended: same id, another start time.
     const std::string stat = vtest::ReadFile("/proc/self/stat");

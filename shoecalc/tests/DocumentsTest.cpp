@@ -7,6 +7,7 @@
 #include "TestTrack.h"
 #include "WordTemplate.h"
 #include "pub_CONV.h"
+#include "pub_INI.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_WORDVIEWER.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <filesystem>
 #include <regex>
@@ -295,4 +297,58 @@ TEST(Documents, TheChartsScaleRunsOverWholeNumbersAroundForceAndGradient) {
     EXPECT_EQ(top.substr(top.find(',')), ",0.0pt");
     // The mean gradient is drawn metre by metre after the first area.
     EXPECT_EQ(vandrel::Select(t->Source(), "//*[@id='LINE_GRADIENT']").size(), 1u + 200u + 700u);
+}
+
+namespace {
+
+std::vector<std::string> DocumentsIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".xml") names.push_back(e.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+TEST(Documents, MadeIntoTmpAndShownOnlyWithAViewerThatIsNotOpenAndATemplate) {
+    Documents d(Track({{"стр. 1", 0}, {"стр. 2", 600}}, {{600, -1.0f}}, kSampleCalcs));
+    vtest::MessageRecorder recorder;
+    const vtest::ScratchInstall& install = d.station.Install();
+    // A viewer that shows a document for a moment and records what it got.
+    install.Write("viewer", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/viewed\"\nsleep 2\n");
+    fs::permissions(install.Path("viewer"), fs::perms::owner_all);
+    shoecalc::DocumentSource source;
+    source.track = &d.track;
+
+    pub_INI::SetIni("Pub", "Viewer", install.Path("no viewer"));
+    EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::NoViewer);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].number, 2);
+    EXPECT_NE(recorder.messages[0].text.find(install.Path("no viewer")), std::string::npos);
+    EXPECT_TRUE(DocumentsIn(install.Path("Tmp")).empty());
+
+    pub_INI::SetIni("Pub", "Viewer", install.Path("viewer"));
+    ASSERT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::Made);
+    const auto made = DocumentsIn(install.Path("Tmp"));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(std::regex_match(made[0], std::regex("Ковилар - .*Колія №12 \\(10\\) \\d{4}-\\d\\d-\\d\\d \\d\\d'\\d\\d'\\d\\d\\.xml")))
+        << made[0];
+    EXPECT_EQ(vtest::FromCp1251(vtest::ReadFile(install.Path("Tmp/" + made[0]))).find("aml:annotation"), std::string::npos);
+    // While that viewer runs, nothing new: public message 5.
+    EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::ViewerOpen);
+    EXPECT_EQ(recorder.messages.back().number, 5);
+    EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 1u);
+    for (int i = 0; i < 100 && vtest::ReadFile(install.Path("viewed")).empty(); ++i) QThread::msleep(50);
+    EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/" + made[0]) + "\n");
+
+    // Once it has ended, a missing template stops the document with public
+    // message 2 naming it.
+    vtest::MessageRecorder quiet;
+    for (int i = 0; i < 100 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(50);
+    fs::remove(shoecalc::TemplatePath(10));
+    vtest::MessageRecorder last;
+    EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::NoTemplate);
+    ASSERT_EQ(last.messages.size(), 1u);
+    EXPECT_NE(last.messages[0].text.find("dot_TRA_EXAMPLE.xml"), std::string::npos);
+    EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 1u);
 }
