@@ -318,8 +318,8 @@ def profile():
     drawing_cell = drawing(
         line("LINE_PROFILE", weight="2pt", flip=True),
         line("LINE_MARK", color="#606060", weight="0.75pt", dash="dash"),
-        textbox("AREA_MARK1", "0", 40, 10, size=14, jc="left", top=height // 20 - 10),
-        textbox("MARK_NAME", "", 60, 20, size=12, jc="left", top=2),
+        textbox("AREA_MARK1", "0", 40, 10, size=14, jc="center", left=-20, top=height // 20 - 11),
+        textbox("MARK_NAME", "", 90, 11, size=12, jc="left", top=2),
         shapetype=True)
     rows = [
         row([cell("Поздовжній профіль", grid[0], size=18, bold=True),

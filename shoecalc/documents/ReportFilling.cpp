@@ -384,6 +384,7 @@ void FillProfile(const WordTemplate& doc, const DocumentSource& src, cls_PART& p
     auto y = [&](double v) { return static_cast<double>(RoundHalfEven(H - k * (v - lo))); };
 
     double h = 0.0;
+    int marksDrawn = 0;
     for (int i = 1; i <= n && i <= static_cast<int>(cells.size()); ++i) {
         const cls_AREA& a = areas.Item(i);
         xmlNodePtr cell = cells[static_cast<std::size_t>(i - 1)];
@@ -405,6 +406,9 @@ void FillProfile(const WordTemplate& doc, const DocumentSource& src, cls_PART& p
                 xmlNodePtr name = vandrel::InsertCopyBefore(markName, markName);
                 SetShapeText(doc, name, m.NameShort() + " (" + DrawingNumber(v) + ")");
                 SetStyleValue(name, "margin-left", i == n ? x - StyleValue(name, "width") : x);
+                // Marks often stand a few metres apart: their names go down
+                // in three steps so that neighbours do not print over each other.
+                SetStyleValue(name, "margin-top", StyleValue(name, "margin-top") + (marksDrawn++ % 3) * StyleValue(name, "height"));
             }
         }
         Remove(markLine);
