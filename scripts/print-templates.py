@@ -285,28 +285,22 @@ def classical():
              cell("", span2, span=2, size=18),
              cell("", grid[4], size=28, name="MARK_AREA_SIGN", borders=diag),
              cell("", grid[5], size=18)], header=True, height=400),
-        # The four rows of a zone, copied once per zone.
-        row([cell("", grid[0], size=18, jc="left", valign="top", name="MARK_ZONE_RES", vmerge="restart"),
-             cell("Потреба в башмаках", grid[1], size=18, jc="left"),
-             cell("F, башм.", span2, span=2, size=18),
-             cell("", grid[4], size=28, name="MARK_AREA_F"),
-             cell("", grid[5], size=20, bold=True, name="MARK_ZONE_F")]),
-        row([cell("", grid[0], size=18, vmerge="continue"),
-             cell("Місткість", grid[1], size=18, jc="left"),
-             cell("m, осей", span2, span=2, size=18),
-             cell("", grid[4], size=28, name="MARK_AREA_CAPACITY"),
-             cell("", grid[5], size=20, bold=True, name="MARK_ZONE_CAPACITY")]),
-        row([cell("", grid[0], size=18, vmerge="continue"),
-             cell("Довжина", grid[1], size=18, jc="left"),
-             cell("l, м", span2, span=2, size=18),
-             cell("", grid[4], size=28, name="MARK_AREA_LENGTH"),
-             cell("", grid[5], size=20, bold=True, name="MARK_ZONE_LENGTH")]),
-        row([cell("", grid[0], size=18, vmerge="continue"),
-             cell("Середній ухил", grid[1], size=18, jc="left"),
-             cell("iс, ‰", span2, span=2, size=18),
-             cell("", grid[4], size=18, name="MARK_GRAD"),
-             cell("", grid[5], size=20, bold=True, name="MARK_ZONE_GRADIENT")]),
     ]
+    # The four rows of a zone, copied once per zone: the result in words over
+    # all four, then the force, capacity, length and mean gradient.
+    zone = [("Потреба в башмаках", "F, башм.", "MARK_AREA_F", 28, "MARK_ZONE_F"),
+            ("Місткість", "m, осей", "MARK_AREA_CAPACITY", 28, "MARK_ZONE_CAPACITY"),
+            ("Довжина", "l, м", "MARK_AREA_LENGTH", 28, "MARK_ZONE_LENGTH"),
+            ("Середній ухил", "iс, ‰", "MARK_GRAD", 18, "MARK_ZONE_GRADIENT")]
+    for k, (label, symbol, area, size, total) in enumerate(zone):
+        first = k == 0
+        rows.append(row([
+            cell("", grid[0], size=18, jc="left", valign="top", name="MARK_ZONE_RES" if first else None,
+                 vmerge="restart" if first else "continue"),
+            cell(label, grid[1], size=18, jc="left"),
+            cell(symbol, span2, span=2, size=18),
+            cell("", grid[4], size=size, name=area),
+            cell("", grid[5], size=20, bold=True, name=total)]))
     body = heading("Розрахунок норм закріплення класичним методом", True) + table(grid, rows)
     save("CLASSICAL_CALC", document("Розрахунок норм закріплення", body, landscape=True))
 
