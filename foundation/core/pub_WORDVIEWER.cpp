@@ -1,5 +1,6 @@
 #include "pub_WORDVIEWER.h"
 
+#include "Number.h"
 #include "TextFile.h"
 #include "pub_INI.h"
 #include "pub_LANG.h"
@@ -28,7 +29,7 @@ std::string StartTimeOf(long long pid) {
 #ifdef __linux__
     if (pid <= 0) return {};
     // Files of /proc tell no size, so they are read as a stream.
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream file("/proc/" + vandrel::number::Integer(pid) + "/stat");
     std::string stat;
     if (!std::getline(file, stat)) return {};
     // The name in parentheses may hold blanks; the fields after it do not.
@@ -69,46 +70,86 @@ std::string FindWordViewer() {
     return office.toStdString();
 }
 
-bool IsWordViewerOpen() {
-    std::string data;
-    if (!vandrel::ReadWholeFile(PidFile(), data)) return false;
-    std::istringstream in(data);
+namespace {
+
+// A viewer the workstation started: its process, the process's start time,
+// the viewer program and the document it shows. Kept one to a line, the
+// fields separated by tabs, in Tmp/, so that every program of the
+// installation sees the viewers of the others.
+struct Started {
     long long pid = 0;
-    std::string started;
-    while (in >> pid >> started) {
-        if (StartTimeOf(pid) == started) {
-            pub_LANG::ShowMessage(5, "", "", true);
-            return true;
-        }
-    }
-    return false;
+    std::string start, viewer, document;
+};
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t at; (at = line.find('\t', from)) != std::string::npos; from = at + 1)
+        fields.push_back(line.substr(from, at - from));
+    fields.push_back(line.substr(from));
+    return fields;
 }
 
-bool ShowDocument(const std::string& viewer, const std::string& document) {
+// The viewers that still run; a line of another form, or of a process that
+// has ended (whatever process got its id since), does not count.
+std::vector<Started> RunningViewers() {
+    std::vector<Started> running;
+    std::string data;
+    if (!vandrel::ReadWholeFile(PidFile(), data)) return running;
+    std::istringstream in(data);
+    for (std::string line; std::getline(in, line);) {
+        const auto fields = SplitTabs(line);
+        if (fields.size() != 4) continue;
+        const auto pid = vandrel::number::ParseInteger(fields[0]);
+        if (!pid || fields[1].empty() || StartTimeOf(*pid) != fields[1]) continue;
+        running.push_back({*pid, fields[1], fields[2], fields[3]});
+    }
+    return running;
+}
+
+bool IsOffice(const std::string& viewer) {
+    return QFileInfo(QString::fromStdString(viewer)).fileName().startsWith(QLatin1String("soffice"));
+}
+
+// LibreOffice in the viewer's own profile under Tmp/, showing `document`
+// read-only. A second call for a document it shows already goes to the
+// running office, which brings that document's window to the front.
+bool StartViewer(const std::string& viewer, const std::string& document, qint64* pid) {
     QStringList args;
-    if (QFileInfo(QString::fromStdString(viewer)).fileName().startsWith(QLatin1String("soffice"))) {
+    if (IsOffice(viewer)) {
         const QString profile = QString::fromStdString(pub_PATH::TmpPath()) + "viewer-profile";
         QDir().mkpath(profile);
         PrepareOfficeProfile(profile.toStdString(), viewer);
         args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString() << "--nologo" << "--view";
     }
     args << QString::fromStdString(document);
+    return QProcess::startDetached(QString::fromStdString(viewer), args, QString::fromStdString(pub_PATH::TmpPath()), pid);
+}
+
+}  // namespace
+
+bool IsWordViewerOpen() {
+    const std::vector<Started> running = RunningViewers();
+    if (running.empty()) return false;
+    pub_LANG::ShowMessage(5, "", "", true);
+    const Started& last = running.back();
+    if (IsOffice(last.viewer)) StartViewer(last.viewer, last.document, nullptr);
+    return true;
+}
+
+bool ShowDocument(const std::string& viewer, const std::string& document) {
     qint64 pid = 0;
-    if (!QProcess::startDetached(QString::fromStdString(viewer), args, QString::fromStdString(pub_PATH::TmpPath()), &pid))
-        return false;
+    if (!StartViewer(viewer, document, &pid)) return false;
     // Only the viewers still running are kept, each with its start time, so
     // that an id the system gives to another process later is not taken for
     // the viewer.
-    std::string data, kept;
-    vandrel::ReadWholeFile(PidFile(), data);
-    std::istringstream in(data);
-    long long old = 0;
-    std::string started;
-    while (in >> old >> started)
-        if (StartTimeOf(old) == started) kept += std::to_string(old) + " " + started + "\n";
+    std::vector<Started> viewers = RunningViewers();
     const std::string now = StartTimeOf(pid);
-    if (!now.empty()) kept += std::to_string(pid) + " " + now + "\n";
-    vandrel::WriteFileAtomic(PidFile(), kept);
+    if (!now.empty()) viewers.push_back({pid, now, viewer, document});
+    std::string data;
+    for (const Started& v : viewers)
+        data += vandrel::number::Integer(v.pid) + "\t" + v.start + "\t" + v.viewer + "\t" + v.document + "\n";
+    vandrel::WriteFileAtomic(PidFile(), data);
     return true;
 }
 

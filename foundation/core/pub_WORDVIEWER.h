@@ -12,10 +12,12 @@ namespace pub_WORDVIEWER {
 // Full path of the viewer, or "" after public message 2.
 std::string FindWordViewer();
 // True, after public message 5, when a viewer the workstation started is
-// still running.
+// still running; LibreOffice is then asked for the document it shows, which
+// brings its window to the front.
 bool IsWordViewerOpen();
-// Starts the viewer on `document` with a private profile under Tmp/, so that
-// it is a process of its own; false when it could not be started.
+// Starts the viewer on `document` without waiting (LibreOffice with a
+// private profile under Tmp/, so that it is a process of its own) and
+// records it in Tmp/; false when it could not be started.
 bool ShowDocument(const std::string& viewer, const std::string& document);
 
 // Makes `profileFolder` a LibreOffice profile that imports WordprocessingML

@@ -58,12 +58,13 @@ TEST(Viewer, AnEndedViewerIsNotOpenWhateverProcessGetsItsId) {
     for (int i = 3; i <= 22 && fields >> field; ++i) started = field;
     const std::string self = std::to_string(::getpid());
 
-    install.Write("Tmp/viewer.pids", self + " 1\n");
+    const std::string shown = "\t" + install.Path("viewer") + "\t" + install.Path("Tmp/a b.xml") + "\n";
+    install.Write("Tmp/viewer.pids", self + "\t1" + shown);
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
-    install.Write("Tmp/viewer.pids", self + "\n");  // a list of an older form
+    install.Write("Tmp/viewer.pids", self + " " + started + "\n");  // a line of another form
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
     EXPECT_TRUE(recorder.messages.empty());
-    install.Write("Tmp/viewer.pids", self + " " + started + "\n");
+    install.Write("Tmp/viewer.pids", self + "\t" + started + shown);
     EXPECT_TRUE(pub_WORDVIEWER::IsWordViewerOpen());
     ASSERT_EQ(recorder.messages.size(), 1u);
 }
