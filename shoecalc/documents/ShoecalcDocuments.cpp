@@ -54,6 +54,9 @@ DocumentResult MakeDocument(int reportCode, const DocumentSource& source) {
     if (viewer.empty()) return DocumentResult::NoViewer;
     if (pub_WORDVIEWER::IsWordViewerOpen()) return DocumentResult::ViewerOpen;
     if (!source.track) return DocumentResult::NoData;
+    // Tmp/ is made by the launcher; a calculator started otherwise makes it.
+    std::error_code ec;
+    std::filesystem::create_directories(pub_PATH::TmpPath(), ec);
     const std::string out =
         pub_PATH::TmpPath() + OutputFileName(source.track->NameFull(), reportCode, pub_CONV::FileStamp());
     const DocumentResult written = WriteDocument(reportCode, source, out);
