@@ -352,3 +352,26 @@ TEST(Documents, MadeIntoTmpAndShownOnlyWithAViewerThatIsNotOpenAndATemplate) {
     EXPECT_NE(last.messages[0].text.find("dot_TRA_EXAMPLE.xml"), std::string::npos);
     EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 1u);
 }
+
+TEST(Documents, TheReportFromTheSteepestElementKeepsEachAreaInItsOwnColumn) {
+    // The method starts from the steepest area, the second: the first zone's
+    // first area stands in the second column (cell 4), numbered 1.
+    const std::vector<sctest::MarkRow> marks = {{"стр. 1", 0}, {"стр. 2", 900}};
+    const std::vector<sctest::AreaRow> areas = {{300, -2.0f}, {300, -4.0f}, {300, -3.0f}};
+    Documents d(Track(marks, areas));
+    cls_PART part = sctest::Profile(marks, areas).Part(1, 2, 14.0f);
+    cls_CALC record = sctest::Run(part, 2, 2, shoecalc::Method::MaxGradient);
+    ASSERT_EQ(record.CodeType, 2);
+    ASSERT_GT(record.Zones.Count(), 0);
+    const cls_AREA& first = record.Zones.Item(1).Areas.Item(1);
+    ASSERT_EQ(first.MaxIndex, 2);
+    shoecalc::DocumentSource src;
+    src.part = &part;
+    src.record = &record;
+    auto t = d.Fill(8, src);
+    xmlNodePtr table = TableWith(*t, "Елементи профілю");
+    const auto force = Cells(RowLabelled(table, "Потреба в башмаках"));
+    ASSERT_EQ(force.size(), 7u);
+    EXPECT_NE(Text(force[4]), " ");
+    EXPECT_EQ(Text(Cells(t->FindMarkedNode("tc", "MARK_AREA_NUM")->parent)[4]), "1");
+}
