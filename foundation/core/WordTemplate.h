@@ -19,7 +19,6 @@ namespace vandrel {
 
 // Namespaces of WordprocessingML 2003 and of the drawings inside it.
 inline constexpr const char* kWordNs = "http://schemas.microsoft.com/office/word/2003/wordml";
-inline constexpr const char* kWordAuxNs = "http://schemas.microsoft.com/office/word/2003/auxHint";
 inline constexpr const char* kAnnotationNs = "http://schemas.microsoft.com/aml/2001/core";
 inline constexpr const char* kVmlNs = "urn:schemas-microsoft-com:vml";
 
