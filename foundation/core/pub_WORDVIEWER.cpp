@@ -1,17 +1,20 @@
 #include "pub_WORDVIEWER.h"
 
+#include "Number.h"
 #include "TextFile.h"
 #include "pub_INI.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
-#include <csignal>
+#include <fstream>
 #include <sstream>
 
 namespace pub_WORDVIEWER {
@@ -19,11 +22,31 @@ namespace {
 
 std::string PidFile() { return pub_PATH::TmpPath() + "viewer.pids"; }
 
-bool Alive(long long pid) {
-#ifdef _WIN32
-    return false;
+// What tells a process apart from a later one that got the same id: its
+// start time since boot, in clock ticks ("" when no live process has the id;
+// a zombie has ended too).
+std::string StartTimeOf(long long pid) {
+#ifdef __linux__
+    if (pid <= 0) return {};
+    // Files of /proc tell no size, so they are read as a stream.
+    std::ifstream file("/proc/" + vandrel::number::Integer(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(file, stat)) return {};
+    // The name in parentheses may hold blanks; the fields after it do not.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return {};
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field, state;
+    fields >> state;
+    if (state == "Z" || state == "X") return {};
+    // Fields 4 to 21 lie between the state and the start time.
+    for (int i = 4; i <= 22 && fields >> field; ++i) {
+        if (i == 22) return field;
+    }
+    return {};
 #else
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0 && QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+    (void)pid;
+    return {};
 #endif
 }
 
@@ -47,36 +70,181 @@ std::string FindWordViewer() {
     return office.toStdString();
 }
 
-bool IsWordViewerOpen() {
-    std::string data;
-    if (!vandrel::ReadWholeFile(PidFile(), data)) return false;
-    std::istringstream in(data);
+namespace {
+
+// A viewer the workstation started: its process, the process's start time,
+// the viewer program and the document it shows. Kept one to a line, the
+// fields separated by tabs, in Tmp/, so that every program of the
+// installation sees the viewers of the others.
+struct Started {
     long long pid = 0;
-    while (in >> pid) {
-        if (Alive(pid)) {
-            pub_LANG::ShowMessage(5, "", "", true);
-            return true;
-        }
-    }
-    return false;
+    std::string start, viewer, document;
+};
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t at; (at = line.find('\t', from)) != std::string::npos; from = at + 1)
+        fields.push_back(line.substr(from, at - from));
+    fields.push_back(line.substr(from));
+    return fields;
 }
 
-bool ShowDocument(const std::string& viewer, const std::string& document) {
+// The viewers that still run; a line of another form, or of a process that
+// has ended (whatever process got its id since), does not count.
+std::vector<Started> RunningViewers() {
+    std::vector<Started> running;
+    std::string data;
+    if (!vandrel::ReadWholeFile(PidFile(), data)) return running;
+    std::istringstream in(data);
+    for (std::string line; std::getline(in, line);) {
+        const auto fields = SplitTabs(line);
+        if (fields.size() != 4) continue;
+        const auto pid = vandrel::number::ParseInteger(fields[0]);
+        if (!pid || fields[1].empty() || StartTimeOf(*pid) != fields[1]) continue;
+        running.push_back({*pid, fields[1], fields[2], fields[3]});
+    }
+    return running;
+}
+
+bool IsOffice(const std::string& viewer) {
+    return QFileInfo(QString::fromStdString(viewer)).fileName().startsWith(QLatin1String("soffice"));
+}
+
+// LibreOffice in the viewer's own profile under Tmp/, showing `document`
+// read-only. A second call for a document it shows already goes to the
+// running office, which brings that document's window to the front.
+bool StartViewer(const std::string& viewer, const std::string& document, qint64* pid) {
     QStringList args;
-    if (QFileInfo(QString::fromStdString(viewer)).fileName().startsWith(QLatin1String("soffice"))) {
+    if (IsOffice(viewer)) {
         const QString profile = QString::fromStdString(pub_PATH::TmpPath()) + "viewer-profile";
         QDir().mkpath(profile);
+        PrepareOfficeProfile(profile.toStdString(), viewer);
         args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString() << "--nologo" << "--view";
     }
     args << QString::fromStdString(document);
-    qint64 pid = 0;
-    if (!QProcess::startDetached(QString::fromStdString(viewer), args, QString::fromStdString(pub_PATH::TmpPath()), &pid))
-        return false;
-    std::string pids;
-    vandrel::ReadWholeFile(PidFile(), pids);
-    pids += std::to_string(pid) + "\n";
-    vandrel::WriteFileAtomic(PidFile(), pids);
+    return QProcess::startDetached(QString::fromStdString(viewer), args, QString::fromStdString(pub_PATH::TmpPath()), pid);
+}
+
+}  // namespace
+
+bool IsWordViewerOpen() {
+    const std::vector<Started> running = RunningViewers();
+    if (running.empty()) return false;
+    pub_LANG::ShowMessage(5, "", "", true);
+    const Started& last = running.back();
+    if (IsOffice(last.viewer)) StartViewer(last.viewer, last.document, nullptr);
     return true;
+}
+
+bool ShowDocument(const std::string& viewer, const std::string& document) {
+    qint64 pid = 0;
+    if (!StartViewer(viewer, document, &pid)) return false;
+    // Only the viewers still running are kept, each with its start time, so
+    // that an id the system gives to another process later is not taken for
+    // the viewer.
+    std::vector<Started> viewers = RunningViewers();
+    const std::string now = StartTimeOf(pid);
+    if (!now.empty()) viewers.push_back({pid, now, viewer, document});
+    std::string data;
+    for (const Started& v : viewers)
+        data += vandrel::number::Integer(v.pid) + "\t" + v.start + "\t" + v.viewer + "\t" + v.document + "\n";
+    vandrel::WriteFileAtomic(PidFile(), data);
+    return true;
+}
+
+namespace {
+
+const char* const kFilterPath =
+    "/org.openoffice.TypeDetection.Filter/Filters/org.openoffice.TypeDetection.Filter:Filter['MS Word 2003 XML']";
+
+// LibreOffice's own import stylesheet beside the soffice that runs.
+QString OfficeImportStylesheet(const std::string& office) {
+    const QString program = QFileInfo(QFileInfo(QString::fromStdString(office)).canonicalFilePath()).absolutePath();
+    const QString xsl = QDir::cleanPath(program + "/../share/xslt/import/wordml/wordml2ooo.xsl");
+    return QFileInfo::exists(xsl) ? xsl : QString();
+}
+
+}  // namespace
+
+bool PrepareOfficeProfile(const std::string& profileFolder, const std::string& office) {
+    const QString original = OfficeImportStylesheet(office);
+    if (original.isEmpty()) return true;
+    std::string correction;
+    if (!vandrel::ReadWholeFile(pub_PATH::InstalledFile(pub_PATH::XslFilePath("WML/wml_LIBREOFFICE_IMPORT")), correction))
+        return false;
+    const std::string placeholder = "@WORDML2OOO@";
+    const std::string address = QUrl::fromLocalFile(original).toString(QUrl::FullyEncoded).toStdString();
+    std::size_t at = correction.find(placeholder);
+    if (at == std::string::npos) return false;
+    for (; at != std::string::npos; at = correction.find(placeholder, at + address.size()))
+        correction.replace(at, placeholder.size(), address);
+    const QString folder = QString::fromStdString(profileFolder);
+    const QString stylesheet = folder + "/wordml-import.xsl";
+    if (!QDir().mkpath(folder + "/user") || !vandrel::WriteFileAtomic(stylesheet.toStdString(), correction)) return false;
+
+    // The import filter's own entry, with the corrected stylesheet in the
+    // place of the original; export stays LibreOffice's.
+    const std::string item = std::string("<item oor:path=\"") + kFilterPath +
+                             "\"><prop oor:name=\"UserData\" oor:op=\"fuse\"><value oor:separator=\",\">"
+                             "com.sun.star.documentconversion.XSLTFilter,,com.sun.star.comp.Writer.XMLOasisImporter,"
+                             "com.sun.star.comp.Writer.XMLOasisExporter," +
+                             QUrl::fromLocalFile(stylesheet).toString(QUrl::FullyEncoded).toStdString() +
+                             ",../share/xslt/export/wordml/ooo2wordml.xsl</value></prop></item>\n";
+    const std::string registry = (folder + "/user/registrymodifications.xcu").toStdString();
+    std::string data;
+    if (vandrel::ReadWholeFile(registry, data) && data.find("</oor:items>") != std::string::npos) {
+        if (data.find("wordml-import.xsl") != std::string::npos) return true;
+        data.insert(data.rfind("</oor:items>"), item);
+    } else {
+        data = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+               "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n" +
+               item + "</oor:items>\n";
+    }
+    return vandrel::WriteFileAtomic(registry, data);
+}
+
+PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::string& outFolder, std::string* error) {
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty()) {
+        if (error) *error = "LibreOffice (soffice) is not on the PATH";
+        return PdfResult::NoOffice;
+    }
+    if (documents.empty()) return PdfResult::Converted;
+    QTemporaryDir profile;
+    if (!profile.isValid() || !PrepareOfficeProfile(profile.path().toStdString(), office.toStdString())) {
+        if (error) *error = "the private LibreOffice profile could not be made";
+        return PdfResult::Failed;
+    }
+    QDir().mkpath(QString::fromStdString(outFolder));
+    // A PDF left from an earlier run must not pass for this one.
+    for (const std::string& d : documents)
+        QFile::remove(QString::fromStdString(outFolder) + "/" + QFileInfo(QString::fromStdString(d)).completeBaseName() + ".pdf");
+    QStringList args{"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+                     "--norestore", "--convert-to", "pdf:writer_pdf_Export", "--outdir", QString::fromStdString(outFolder)};
+    for (const std::string& d : documents) args << QString::fromStdString(d);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(office, args);
+    // A batch of documents takes a few seconds each; the wait is generous
+    // but bounded, so that a hung office does not hang its caller.
+    const int limit = 60000 + 20000 * static_cast<int>(documents.size());
+    if (!process.waitForStarted() || !process.waitForFinished(limit)) {
+        process.kill();
+        process.waitForFinished();
+        if (error) *error = "LibreOffice did not finish the conversion";
+        return PdfResult::Failed;
+    }
+    for (const std::string& d : documents) {
+        const QString pdf = QString::fromStdString(outFolder) + "/" + QFileInfo(QString::fromStdString(d)).completeBaseName() + ".pdf";
+        if (!QFileInfo::exists(pdf)) {
+            if (error) *error = "no PDF of " + d + ": " + process.readAll().trimmed().toStdString();
+            return PdfResult::Failed;
+        }
+    }
+    return PdfResult::Converted;
 }
 
 }  // namespace pub_WORDVIEWER

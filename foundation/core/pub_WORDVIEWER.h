@@ -5,16 +5,36 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pub_WORDVIEWER {
 
 // Full path of the viewer, or "" after public message 2.
 std::string FindWordViewer();
 // True, after public message 5, when a viewer the workstation started is
-// still running.
+// still running; LibreOffice is then asked for the document it shows, which
+// brings its window to the front.
 bool IsWordViewerOpen();
-// Starts the viewer on `document` with a private profile under Tmp/, so that
-// it is a process of its own; false when it could not be started.
+// Starts the viewer on `document` without waiting (LibreOffice with a
+// private profile under Tmp/, so that it is a process of its own) and
+// records it in Tmp/; false when it could not be started.
 bool ShowDocument(const std::string& viewer, const std::string& document);
+
+// Makes `profileFolder` a LibreOffice profile that imports WordprocessingML
+// 2003 with the installed correction Xsl/WML/wml_LIBREOFFICE_IMPORT (column
+// widths, row heights and drawing positions); `office` is the soffice the
+// profile is for. An existing profile keeps its other settings. False when
+// the profile could not be written; an office without LibreOffice's import
+// stylesheet gets the profile unchanged (true).
+bool PrepareOfficeProfile(const std::string& profileFolder, const std::string& office);
+
+enum class PdfResult { Converted, NoOffice, Failed };
+// Converts WordprocessingML documents to PDF with one headless LibreOffice
+// process for the whole batch (its start-up is paid once), in a private
+// profile of its own: `documents[i]` becomes `outFolder`/<its base name>.pdf.
+// Failed, with `error` naming what is missing, when the process did not end
+// well or some PDF was not written.
+PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::string& outFolder,
+                       std::string* error = nullptr);
 
 }  // namespace pub_WORDVIEWER

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <filesystem>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -38,3 +39,33 @@ TEST(Viewer, FoundFromTheSettingsOrThePathAndNeverTwiceOpen) {
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());  // closed again
     EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.xml") + "\n");
 }
+
+#ifdef __linux__
+#include <unistd.h>
+
+TEST(Viewer, AnEndedViewerIsNotOpenWhateverProcessGetsItsId) {
+    vtest::ScratchInstall install;
+    vtest::MessageRecorder recorder;
+    install.WriteCp1251("Lang/Stationdesk.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY><PUBLIC><MESSAGEs>"
+                        "<MSG NUM=\"5\" BTN=\"48\"><TITLE>T</TITLE><TEXT>Відкрито</TEXT></MSG></MESSAGEs></PUBLIC></BODY>");
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
+    // This test's own process stands for a process that got the id of a
+    // viewer that has ended: same id, another start time.
+    const std::string stat = vtest::ReadFile("/proc/self/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field, started;
+    for (int i = 3; i <= 22 && fields >> field; ++i) started = field;
+    const std::string self = std::to_string(::getpid());
+
+    const std::string shown = "\t" + install.Path("viewer") + "\t" + install.Path("Tmp/a b.xml") + "\n";
+    install.Write("Tmp/viewer.pids", self + "\t1" + shown);
+    EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
+    install.Write("Tmp/viewer.pids", self + " " + started + "\n");  // a line of another form
+    EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
+    EXPECT_TRUE(recorder.messages.empty());
+    install.Write("Tmp/viewer.pids", self + "\t" + started + shown);
+    EXPECT_TRUE(pub_WORDVIEWER::IsWordViewerOpen());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+}
+#endif

@@ -335,3 +335,31 @@ void cls_CALC::StartCalculation(cls_PART& part, const shoecalc::NormSettings& se
     MakeNorms(Zones, settings, Norms);
     engine.SetHump(0);
 }
+
+namespace shoecalc {
+
+std::vector<AreaFigures> AreaFiguresOf(cls_PART& part, int profile, int formula) {
+    cls_CALC first, second;
+    first.Profile = second.Profile = profile;
+    first.Formula = 1;
+    second.Formula = 2;
+    const Engine one(part, first);
+    const Engine two(part, second);
+    const Engine& chosen = formula == 2 ? two : one;
+    std::vector<AreaFigures> figures(static_cast<std::size_t>(part.Areas.Count()) + 1);
+    for (int k = 1; k <= part.Areas.Count(); ++k) {
+        const cls_AREA& a = part.Areas.Item(k);
+        cls_AREA unmarked = a;
+        unmarked.Mount = false;
+        AreaFigures& f = figures[static_cast<std::size_t>(k)];
+        f.F1 = one.Force(unmarked);
+        f.F2 = two.Force(unmarked);
+        f.F = chosen.Force(a);
+        f.AccumLength = chosen.AccumLength(k);
+        f.AccumGradient = chosen.AccumGradient(k);
+        f.AccumF = chosen.AccumF(k);
+    }
+    return figures;
+}
+
+}  // namespace shoecalc

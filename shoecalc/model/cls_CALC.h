@@ -31,6 +31,18 @@ enum class Method { Classical, Graphical, MaxGradient };
 // maximum gradient, 1 for the others.
 int CalcTypeOf(Method method);
 
+// The values the method gives an area of a part: its force by each formula
+// and by the chosen one (0 for an area marked Mount), and the length, mean
+// gradient and force accumulated from the start of the part to its end.
+struct AreaFigures {
+    float F1 = 0.0f, F2 = 0.0f, F = 0.0f;
+    float AccumLength = 0.0f, AccumGradient = 0.0f, AccumF = 0.0f;
+};
+// The figures of the part's areas as they stand now, by position from 1
+// (element 0 is unused), for the chosen profile type and formula. The part
+// is not changed.
+std::vector<AreaFigures> AreaFiguresOf(cls_PART& part, int profile, int formula);
+
 }  // namespace shoecalc
 
 class cls_CALC {

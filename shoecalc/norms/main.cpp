@@ -7,7 +7,10 @@
 //         --method classical|graphical|maxgrad
 //         [--axis-round 2|4] [--both-side 0|1] [--who-set TEXT]
 //         [--who-remove TEXT] [--parent NAME] [--store] [--json]
+//         [--report profile|raw|classical|graphical --out FILE [--pdf]]
 //   norms [--install DIR] --station CODE --recalculate-all [--json]
+//   norms [--install DIR] --station CODE --sample --track CODE [--parent NAME]
+//         --out FILE [--pdf]
 //
 // Without --install the installation is the folder that holds the tool.
 // --from and --to are mark positions from 1 (the direction follows from
@@ -16,14 +19,22 @@
 // which must be one the dialog offers for the stretch. The settings default
 // to the installation's vandrel.ini. --store stores the record as the dialog
 // does, holding the station document's lock meanwhile; --recalculate-all
-// recalculates every stored calculation of the station.
+// recalculates every stored calculation of the station. --report writes the
+// document the dialog shows for the run (the profile drawing or the initial
+// data of the stretch, or the report of the method: classical for the
+// classical method and the one from the steepest element, graphical for the
+// graphical one) to FILE, as WordprocessingML, or with --pdf as PDF;
+// --sample writes the sample of item 3.10 of the track's stored
+// calculations the same way. Documents are written without the viewer.
 //
 // Exit codes: 0 done; 1 the station, the track or the data does not allow
-// the calculation; 2 bad options; 3 the document is locked by an editor.
+// the calculation, or the document could not be written; 2 bad options;
+// 3 the document is locked by an editor.
 // Without --store and --recalculate-all nothing is written.
 #include "CalculationChoice.h"
 #include "Number.h"
 #include "ShoeMath.h"
+#include "ShoecalcDocuments.h"
 #include "ShoecalcLists.h"
 #include "ShoecalcSession.h"
 #include "ShoecalcSettings.h"
@@ -35,12 +46,16 @@
 #include "pub_INI.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
+#include "pub_WORDVIEWER.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <charconv>
 #include <cmath>
@@ -60,7 +75,9 @@ const char* const kUsageText =
     "             --profile N --formula N --method classical|graphical|maxgrad\n"
     "             [--axis-round 2|4] [--both-side 0|1] [--who-set TEXT] [--who-remove TEXT]\n"
     "             [--parent NAME] [--store] [--json]\n"
-    "       norms [--install DIR] --station CODE --recalculate-all [--json]\n";
+    "             [--report profile|raw|classical|graphical --out FILE [--pdf]]\n"
+    "       norms [--install DIR] --station CODE --recalculate-all [--json]\n"
+    "       norms [--install DIR] --station CODE --sample --track CODE [--parent NAME] --out FILE [--pdf]\n";
 
 int Fail(int code, const std::string& text) {
     std::fprintf(stderr, "norms: %s\n", text.c_str());
@@ -76,7 +93,7 @@ std::string Str(long long v) { return vandrel::number::Integer(v); }
 
 const char* const kValueOptions[] = {"install", "station", "track",      "from",      "to",          "wagon",
                                      "loco",    "profile", "formula",    "method",    "axis-round",  "both-side",
-                                     "who-set", "who-remove", "parent"};
+                                     "who-set", "who-remove", "parent", "report", "out"};
 
 struct Options {
     QCommandLineParser parser;
@@ -88,6 +105,8 @@ struct Options {
     bool store() const { return parser.isSet("store"); }
     bool json() const { return parser.isSet("json"); }
     bool recalculateAll() const { return parser.isSet("recalculate-all"); }
+    bool sample() const { return parser.isSet("sample"); }
+    bool pdf() const { return parser.isSet("pdf"); }
 };
 
 // Fills the parser from the arguments; false with `error` on anything it
@@ -97,7 +116,7 @@ bool ParseOptions(Options& o, const QStringList& arguments, std::string& error) 
     QCommandLineParser& p = o.parser;
     p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const char* name : kValueOptions) p.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), "value"));
-    for (const char* flag : {"store", "json", "recalculate-all"}) p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
+    for (const char* flag : {"store", "json", "recalculate-all", "sample", "pdf"}) p.addOption(QCommandLineOption(QString::fromLatin1(flag)));
     if (!p.parse(arguments)) {
         if (!p.unknownOptionNames().isEmpty()) error = "unknown option --" + p.unknownOptionNames().first().toStdString();
         else error = p.errorText().toStdString();
@@ -278,6 +297,30 @@ std::string MaxGradientReason(shoecalc::MaxGradientRefusal why) {
     return {};
 }
 
+// --- documents -------------------------------------------------------------------
+
+// Writes the document of `reportCode` to `out`: the WordprocessingML itself,
+// or with `pdf` its PDF, converted by LibreOffice from a private folder.
+int WriteDocumentFile(int reportCode, const shoecalc::DocumentSource& source, const std::string& out, bool pdf) {
+    std::string error;
+    if (!pdf) {
+        if (shoecalc::WriteDocument(reportCode, source, out, &error) != shoecalc::DocumentResult::Made)
+            return Fail(kRefused, "the document could not be written: " + error);
+        return kDone;
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid()) return Fail(kRefused, "no temporary folder for the conversion");
+    const std::string xml = folder.path().toStdString() + "/document.xml";
+    if (shoecalc::WriteDocument(reportCode, source, xml, &error) != shoecalc::DocumentResult::Made)
+        return Fail(kRefused, "the document could not be written: " + error);
+    if (pub_WORDVIEWER::ConvertToPdf({xml}, folder.path().toStdString(), &error) != pub_WORDVIEWER::PdfResult::Converted)
+        return Fail(kRefused, "the document could not be converted to PDF: " + error);
+    const QString target = QString::fromStdString(out);
+    QFile::remove(target);
+    if (!QFile::copy(folder.path() + "/document.pdf", target)) return Fail(kRefused, "cannot write " + out);
+    return kDone;
+}
+
 // --- one calculation ---------------------------------------------------------------
 
 // The choices of the dialog, read from the options.
@@ -416,6 +459,18 @@ int RunOne(const Options& o, const std::string& code) {
     int failure = kDone;
     const auto settings = SettingsFromOptions(o, failure);
     if (!settings) return failure;
+    const std::string report = o.Get("--report");
+    if (o.Has("--report")) {
+        if (report != "profile" && report != "raw" && report != "classical" && report != "graphical")
+            return Fail(kUsage, "--report is profile, raw, classical or graphical");
+        if (!o.Has("--out")) return Fail(kUsage, "--report needs --out");
+        if (report == "graphical" && ch.method != shoecalc::Method::Graphical)
+            return Fail(kUsage, "the graphical report belongs to --method graphical");
+        if (report == "classical" && ch.method == shoecalc::Method::Graphical)
+            return Fail(kUsage, "the classical report belongs to --method classical or maxgrad");
+    } else if (o.Has("--out") || o.pdf()) {
+        return Fail(kUsage, "--out and --pdf go with --report or --sample");
+    }
 
     // The lists of the dialog.
     const auto wagons = shoecalc::WagonList();
@@ -443,8 +498,10 @@ int RunOne(const Options& o, const std::string& code) {
     if (const int r = OpenStation(st, code, false, !o.store()); r != kDone) return r;
     RunInfo info;
     cls_CALC result;
+    // Kept for the report: the track and the part as the calculation left it.
+    Prepared calculated;
     {
-        Prepared prepared;
+        Prepared& prepared = calculated;
         if (const int r = Prepare(st.doc, c, prepared, info); r != kDone) return r;
         if (shoecalc::AsksBeforeRun(prepared.run.part, ch.formula))
             Warn("the mean gradient of the stretch is steeper than 2,5 per mille; formula 2 is meant for such stretches");
@@ -468,7 +525,55 @@ int RunOne(const Options& o, const std::string& code) {
     }
     if (o.json()) PrintJson(CalculationJson(info, result));
     else PrintText(info, result);
-    return kDone;
+    if (!o.Has("--report")) return kDone;
+
+    shoecalc::DocumentSource source;
+    source.track = calculated.track.get();
+    source.record = &result;
+    source.fromText = calculated.track->Marks.Item(ch.from).NameFull();
+    source.toText = calculated.track->Marks.Item(ch.to).NameFull();
+    const auto sides = shoecalc::SideList();
+    if (info.direction >= 1 && info.direction <= static_cast<int>(sides.size()))
+        source.sideText = sides[static_cast<std::size_t>(info.direction - 1)].text;
+    source.wagon = ch.wagon;
+    source.profile = ch.profile;
+    source.formula = ch.formula;
+    source.settings = *settings;
+    // The data of the stretch are shown before any calculation: a part
+    // built anew; the method's report shows the part the run left.
+    Prepared fresh;
+    RunInfo unused;
+    int reportCode = shoecalc::ReportCodeOf(ch.method, ch.formula);
+    if (report == "profile" || report == "raw") {
+        if (const int r = Prepare(st.doc, c, fresh, unused); r != kDone) return r;
+        source.part = &fresh.run.part;
+        reportCode = report == "profile" ? 1 : 2;
+    } else {
+        source.part = &calculated.run.part;
+    }
+    return WriteDocumentFile(reportCode, source, o.Get("--out"), o.pdf());
+}
+
+// The sample of item 3.10 from the stored calculations of one track.
+int RunSample(const Options& o, const std::string& code) {
+    for (const char* other : {"--from", "--to", "--wagon", "--loco", "--profile", "--formula", "--method", "--report"})
+        if (o.Has(other)) return Fail(kUsage, std::string(other) + " does not go with --sample");
+    if (o.store() || o.recalculateAll()) return Fail(kUsage, "--sample writes no station document");
+    if (!o.Has("--track") || !o.Has("--out")) return Fail(kUsage, "--sample needs --track and --out");
+    const auto trackCode = WholeOption(o.Get("--track"), 0, 999999);
+    if (!trackCode) return Fail(kUsage, "--track takes a track code");
+    const std::string parent = o.Has("--parent") ? o.Get("--parent") : "PARK";
+    if (!vandrel::IsValidXmlName(parent)) return Fail(kUsage, "--parent takes an element name");
+    Station st;
+    if (const int r = OpenStation(st, code, false, true); r != kDone) return r;
+    xmlNodePtr x_TRACK = vandrel::SelectFirst(st.doc.Source(), "//" + parent + "/TRACK[@CODE=" + Str(*trackCode) + "]");
+    if (!x_TRACK) return Fail(kRefused, "station " + code + " has no track with the code " + Str(*trackCode));
+    cls_TRACK track;
+    if (!track.Load(st.doc, x_TRACK)) return Fail(kRefused, "the track cannot be read");
+    if (!track.HaveCalcs()) return Fail(kRefused, "the track has no stored calculations");
+    shoecalc::DocumentSource source;
+    source.track = &track;
+    return WriteDocumentFile(10, source, o.Get("--out"), o.pdf());
 }
 
 // --- every stored calculation ---------------------------------------------------
@@ -597,5 +702,7 @@ int main(int argc, char** argv) {
     // The document of a station is named by its six-digit code.
     std::string six = code;
     if (six.size() < 6) six.insert(0, 6 - six.size(), '0');
+    if (o.sample()) return RunSample(o, six);
+    if (o.Has("--out") && !o.Has("--report")) return Fail(kUsage, "--out goes with --report or --sample");
     return o.recalculateAll() ? RecalculateAll(o, six) : RunOne(o, six);
 }

@@ -26,14 +26,9 @@
 using vandrel::Q;
 using vandrel::S;
 
-namespace {
+using shoecalc_ui::WaitCursor;
 
-// The hourglass for the time of a report or a run.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+namespace {
 
 void Fill(QComboBox* list, const std::vector<shoecalc::ListItem>& items) {
     list->clear();
@@ -254,10 +249,25 @@ void frm_CALC::EnableMaxGradient() {
                                                                 ChosenProfile()) == shoecalc::MaxGradientRefusal::None);
 }
 
+shoecalc::DocumentSource frm_CALC::Source(cls_PART& part, const cls_CALC* record) const {
+    shoecalc::DocumentSource source;
+    source.track = &m_track;
+    source.part = &part;
+    source.record = record;
+    source.fromText = S(m_from->currentText());
+    source.toText = S(m_to->currentText());
+    source.sideText = S(m_side->currentText());
+    source.wagon = m_wagon->currentIndex() + 1;
+    source.profile = ChosenProfile();
+    source.formula = m_formula->currentRow() + 1;
+    source.settings = shoecalc::ReadNormSettings();
+    return source;
+}
+
 void frm_CALC::ShowInitialData(int reportCode) {
     {
         WaitCursor wait;
-        shoecalc::MakeDocument(reportCode);
+        shoecalc::MakeDocument(reportCode, Source(m_part, nullptr));
     }
     Rebuild();
 }
@@ -278,9 +288,9 @@ bool frm_CALC::Run(shoecalc::Method method) {
     if (shoecalc::AsksBeforeRun(m_part, c.formula) && pub_LANG::ShowMessage(2) != pub_LANG::kYes) return false;
 
     bool stored = false;
+    shoecalc::Prepared prepared;
     {
         WaitCursor wait;
-        shoecalc::Prepared prepared;
         if (shoecalc::PrepareCalculation(m_track, c, prepared) == shoecalc::PrepareResult::Ready) {
             m_current = m_track.AddCalculation(prepared.request, prepared.part, shoecalc::ReadNormSettings());
             stored = m_current != nullptr;
@@ -292,7 +302,8 @@ bool frm_CALC::Run(shoecalc::Method method) {
         // The record is stored before its report is made, so that a report
         // that cannot be shown loses no calculation.
         WaitCursor wait;
-        shoecalc::MakeDocument(shoecalc::ReportCodeOf(method, c.formula));
+        // The report shows the part as the calculation left it.
+        shoecalc::MakeDocument(shoecalc::ReportCodeOf(method, c.formula), Source(prepared.part, m_current.get()));
     }
     Rebuild();
     return stored;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "FormTexts.h"
+#include "ShoecalcDocuments.h"
 #include "ShoecalcLists.h"
 #include "cls_CALC.h"
 #include "cls_PART.h"
@@ -76,6 +77,8 @@ private:
     float WagonLength() const;
     float LocoLength() const;
     QComboBox* AddList(class QFormLayout* form, QWidget* parent, const char* name, const char* label);
+    // What a report is made from: the dialog's choices, `part` and `record`.
+    shoecalc::DocumentSource Source(cls_PART& part, const cls_CALC* record) const;
 
     vandrel::FormScope m_form{"frm_CALC"};
     cls_TRACK& m_track;

@@ -375,7 +375,10 @@ void frm_PROFILE::Move(int step) {
 
 void frm_PROFILE::MakeSample() {
     if (CurrentTab() != Calcs || !m_track.HaveCalcs()) return;
-    shoecalc::MakeDocument(10);
+    shoecalc::DocumentSource source;
+    source.track = &m_track;
+    shoecalc_ui::WaitCursor wait;
+    shoecalc::MakeDocument(10, source);
 }
 
 void frm_PROFILE::ShowParameters() {

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Writes every kind of Shoecalc's printable documents for track 2 of the
+# sample station 322905 with the norms tool (the sample of item 3.10, the
+# profile drawing, the initial data, the classical and the graphical
+# report), converts each to PDF through LibreOffice as the workstation does
+# and renders its first page with pdftoppm into build/screenshots/. With a
+# folder as argument it uses that installation instead of laying out the
+# demo one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/screenshot-common.sh
+demo="$(demo_folder "${1:-}")"
+out="$(pwd)/build/screenshots"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+norms="$demo/norms"
+# Track 2: marks 1 to 6 are the whole stretch; the wagon of code 3 shows the
+# footnote of the initial data, the locomotive the header's remark.
+run=(--install "$demo" --station 322905 --track 2 --from 1 --to 6 --wagon 3 --loco 1 --profile 2 --formula 1)
+"$norms" --install "$demo" --station 322905 --sample --track 2 --out "$work/sample.pdf" --pdf
+"$norms" "${run[@]}" --method classical --report profile --out "$work/profile.pdf" --pdf >/dev/null
+"$norms" "${run[@]}" --method classical --report raw --out "$work/raw.pdf" --pdf >/dev/null
+"$norms" "${run[@]}" --method classical --report classical --out "$work/classical.pdf" --pdf >/dev/null
+"$norms" "${run[@]}" --method graphical --report graphical --out "$work/graphical.pdf" --pdf >/dev/null
+
+for kind in sample profile raw classical graphical; do
+  pdftoppm -r 80 -png -f 1 -l 1 -singlefile "$work/$kind.pdf" "$out/document-$kind"
+done
+ls -1 "$out"/document-*.png

@@ -1,0 +1,173 @@
+// Every kind of document, for every calculated track of the sample
+// stations, through LibreOffice to PDF in one batch, read back with poppler;
+// and the norms tool writing documents. LibreOffice is slow to start, so
+// these tests convert as few batches as they can.
+#include "CalculationChoice.h"
+#include "Number.h"
+#include "ShoecalcDocuments.h"
+#include "ShoecalcLists.h"
+#include "ShoecalcSettings.h"
+#include "TestSupport.h"
+#include "cls_PART.h"
+#include "cls_TRACK.h"
+#include "cls_XML.h"
+#include "pub_LANG.h"
+#include "pub_WORDVIEWER.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The text of a PDF as poppler reads it, every run of white space one blank.
+std::string PdfText(const std::string& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(60000);
+    std::string text = p.readAllStandardOutput().toStdString(), out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
+std::optional<int> MarkAt(const cls_MARKs& marks, float value) {
+    for (int i = 1; i <= marks.Count(); ++i)
+        if (marks.Item(i).Value == value) return i;
+    return std::nullopt;
+}
+
+struct Written {
+    std::string pdf;
+    std::string trackName;
+    std::vector<std::string> expected;  // texts the PDF must hold
+};
+
+std::string Whole(float v) { return vandrel::number::Integer(static_cast<long long>(std::lround(v))); }
+
+}  // namespace
+
+TEST(DocumentsPdf, EveryKindOfEveryCalculatedSampleTrackConvertsAndReadsBack) {
+    vtest::ScratchInstall install("Shoecalc");
+    for (const char* part : {"Dic", "Xsl", "Dot", "Lang", "Data", "vandrel.ini"}) install.CopyInstalled(part);
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
+    const auto wagons = shoecalc::WagonList();
+    const auto locos = shoecalc::LocomotiveList();
+    const auto sides = shoecalc::SideList();
+    const shoecalc::NormSettings settings = shoecalc::ReadNormSettings();
+    const std::string out = install.Path("Tmp/pdf");
+    fs::create_directories(out);
+
+    std::vector<std::string> documents;
+    std::vector<Written> written;
+    int tracks = 0;
+    for (const auto& entry : fs::directory_iterator(install.Path("Data"))) {
+        const std::string code = entry.path().filename().string().substr(0, 6);
+        cls_XML doc;
+        ASSERT_TRUE(doc.Load(code)) << code;
+        for (xmlNodePtr x_TRACK : vandrel::Select(doc.Source(), "//TRACK[CALCs/CALC]")) {
+            cls_TRACK track;
+            ASSERT_TRUE(track.Load(doc, x_TRACK));
+            ASSERT_TRUE(track.HaveCalcs());
+            ++tracks;
+            const cls_CALC& stored = track.Calcs.Item(1);
+            const auto from = MarkAt(track.Marks, stored.MarkFromValue), to = MarkAt(track.Marks, stored.MarkToValue);
+            ASSERT_TRUE(from && to) << track.NameFull();
+            const float wagon = *shoecalc::LengthFromItemText(wagons.at(static_cast<std::size_t>(stored.Vagon - 1)).text);
+            const float loco = *shoecalc::LengthFromItemText(locos.at(static_cast<std::size_t>(stored.Loco)).text);
+            const int direction = shoecalc::DirectionOf(*from, *to);
+            cls_PART fresh, calculated;
+            ASSERT_TRUE(fresh.Load(track.Marks, track.Areas, *from, *to, direction, wagon, loco));
+            ASSERT_TRUE(calculated.Load(track.Marks, track.Areas, *from, *to, direction, wagon, loco));
+            cls_CALC record = stored;
+            record.StartCalculation(calculated, settings, "UKR");
+
+            shoecalc::DocumentSource source;
+            source.track = &track;
+            source.record = &record;
+            source.fromText = track.Marks.Item(*from).NameFull();
+            source.toText = track.Marks.Item(*to).NameFull();
+            source.sideText = sides.at(static_cast<std::size_t>(direction - 1)).text;
+            source.wagon = stored.Vagon;
+            source.profile = stored.Profile;
+            source.formula = stored.Formula;
+            source.settings = settings;
+            std::vector<std::string> storedCapacities, recordCapacities;
+            for (const cls_CALC& c : track.Calcs.Items())
+                for (const cls_NORM& n : c.Norms.Items()) storedCapacities.push_back(Whole(n.Capacity));
+            for (const cls_NORM& n : record.Norms.Items()) recordCapacities.push_back(Whole(n.Capacity));
+
+            for (int report : {10, 1, 2, 3, 5}) {
+                source.part = report <= 2 ? &fresh : &calculated;
+                const std::string base = code + "-" + vandrel::number::Integer(track.Code) + "-" + vandrel::number::Integer(report);
+                const std::string xml = out + "/" + base + ".xml";
+                std::string error;
+                ASSERT_EQ(shoecalc::WriteDocument(report, source, xml, &error), shoecalc::DocumentResult::Made) << error;
+                documents.push_back(xml);
+                Written w{out + "/" + base + ".pdf", track.NameFull(), {}};
+                // The numbers stand in narrow columns: a column LibreOffice
+                // lost the width of would break them digit by digit.
+                if (report == 10) w.expected = storedCapacities;
+                if (report == 3) w.expected = recordCapacities;
+                if (report == 2) w.expected = {"Вихідні дані"};
+                if (report == 1) w.expected = {"Поздовжній профіль"};
+                if (report == 5) w.expected = {"графічним методом"};
+                written.push_back(w);
+            }
+        }
+    }
+    ASSERT_GE(tracks, 15);
+
+    std::string error;
+    ASSERT_EQ(pub_WORDVIEWER::ConvertToPdf(documents, out, &error), pub_WORDVIEWER::PdfResult::Converted) << error;
+    for (const Written& w : written) {
+        const std::string text = PdfText(w.pdf);
+        EXPECT_NE(text.find(w.trackName), std::string::npos) << w.pdf << ": " << text.substr(0, 400);
+        for (const std::string& e : w.expected) EXPECT_NE(text.find(e), std::string::npos) << w.pdf << " lacks " << e;
+    }
+}
+
+TEST(DocumentsTool, NormsWritesReportsAndSamplesAndRefusesWhatDoesNotFit) {
+    vtest::ScratchInstall install("Shoecalc");
+    for (const char* part : {"Dic", "Xsl", "Dot", "Lang", "Data", "vandrel.ini"}) install.CopyInstalled(part);
+    const QString dir = QString::fromStdString(install.Base());
+    const QString norms = NORMS_EXE;
+    const QStringList run = {"--install", dir, "--station", "322905", "--track", "2", "--from", "1", "--to", "6",
+                             "--wagon", "1", "--loco", "0", "--profile", "2", "--formula", "1"};
+    const struct {
+        QStringList args;
+        int exit;
+    } cases[] = {
+        {run + QStringList{"--method", "classical", "--report", "classical"}, 2},                    // no --out
+        {run + QStringList{"--method", "classical", "--report", "graphical", "--out", dir + "x"}, 2},  // not its method
+        {run + QStringList{"--method", "classical", "--report", "chart", "--out", dir + "x"}, 2},
+        {run + QStringList{"--method", "classical", "--out", dir + "x"}, 2},
+        {{"--install", dir, "--station", "322905", "--sample", "--track", "1", "--out", dir + "x"}, 1},  // no calculations
+        {{"--install", dir, "--station", "322905", "--sample", "--out", dir + "x"}, 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vtest::RunTool(norms, c.args).exitCode, c.exit) << c.args.join(' ').toStdString();
+    EXPECT_FALSE(fs::exists(install.Path("x")));
+
+    const auto raw = vtest::RunTool(norms, run + QStringList{"--method", "classical", "--report", "raw", "--out", dir + "raw.xml"},
+                                    "uk_UA.UTF-8");
+    ASSERT_EQ(raw.exitCode, 0) << raw.err;
+    const std::string xml = vtest::FromCp1251(vtest::ReadFile(install.Path("raw.xml")));
+    EXPECT_EQ(xml.find("aml:annotation"), std::string::npos);
+    EXPECT_NE(xml.find("Парк А - Колія №4"), std::string::npos);
+    EXPECT_NE(xml.find(">1025<"), std::string::npos) << "the length of the stretch";
+    EXPECT_NE(xml.find(">-1,0<"), std::string::npos) << "gradients with a decimal comma";
+
+    const auto sample = vtest::RunTool(
+        norms, {"--install", dir, "--station", "322905", "--sample", "--track", "2", "--out", dir + "sample.pdf", "--pdf"});
+    ASSERT_EQ(sample.exitCode, 0) << sample.err;
+    const std::string text = PdfText(install.Path("sample.pdf"));
+    EXPECT_NE(text.find("Зразок заповнення пункту 3.10"), std::string::npos) << text;
+    EXPECT_NE(text.find("Колія №4"), std::string::npos) << text;
+}
