@@ -15,12 +15,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& piec
 }
 
 OpenResult Session::Open(const std::string& code) {
-    if (!m_doc.Load(code)) return OpenResult::NotLoaded;
-    switch (m_doc.Lock()) {
-        case cls_XML::LockResult::Acquired: break;
-        case cls_XML::LockResult::LockedByOther: pub_LANG::ShowMessage(4, {}, {}, true); return OpenResult::Locked;
-        case cls_XML::LockResult::Failed: return OpenResult::LockFailed;
-    }
+    const OpenResult opened = m_doc.OpenForEditing(code);
+    if (opened != OpenResult::Opened) return opened;
     m_locked = true;
     m_acts = std::make_unique<cls_TRAs>(m_doc);
     return OpenResult::Opened;
@@ -30,8 +26,7 @@ bool Session::Close() {
     if (!m_locked) return true;
     m_acts.reset();
     m_locked = false;
-    const bool unlocked = m_doc.SetLocked(false);
-    return m_doc.Convert() && unlocked;
+    return m_doc.EndEditing();
 }
 
 namespace {

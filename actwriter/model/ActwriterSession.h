@@ -24,7 +24,7 @@ namespace actwriter {
 // the first are ignored.
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& pieces);
 
-enum class OpenResult { Opened, NotLoaded, Locked, LockFailed };
+using OpenResult = cls_XML::EditorOpen;
 
 class Session {
 public:

@@ -1,5 +1,7 @@
 #include "cls_XML.h"
 
+#include "pub_LANG.h"
+
 #include "Reasons.h"
 #include "Number.h"
 #include "StationFile.h"
@@ -108,6 +110,22 @@ cls_XML::LockResult cls_XML::Lock() {
         case vandrel::LockStep::SaveFailed: return LockResult::Failed;
     }
     return LockResult::Failed;
+}
+
+cls_XML::EditorOpen cls_XML::OpenForEditing(const std::string& s_CODE) {
+    if (!Load(s_CODE)) return EditorOpen::NotLoaded;
+    switch (Lock()) {
+        case LockResult::Acquired: return EditorOpen::Opened;
+        case LockResult::LockedByOther: pub_LANG::ShowMessage(4, {}, {}, true); return EditorOpen::Locked;
+        case LockResult::Failed: break;
+    }
+    return EditorOpen::LockFailed;
+}
+
+bool cls_XML::EndEditing(bool dropUnsaved) {
+    if (dropUnsaved && !Load(m_code)) return false;
+    const bool unlocked = SetLocked(false);
+    return Convert() && unlocked;
 }
 
 xmlNodePtr cls_XML::NewChild(xmlNodePtr x_EL, const std::string& s_TAG) {

@@ -52,6 +52,17 @@ public:
     // program from doing the same in between.
     LockResult Lock();
 
+    enum class EditorOpen { Opened, NotLoaded, Locked, LockFailed };
+    // An editor's start on a station: Load, then Lock. When another editor
+    // holds the lock, public message 4 of the program's language file is
+    // shown and the file is left as it was.
+    EditorOpen OpenForEditing(const std::string& s_CODE);
+    // An editor's end: clears the lock (a save without a new date; with
+    // `dropUnsaved` the file is read again first, so that changes made in
+    // memory only do not reach it) and writes the on-disk form. False when a
+    // read or a write failed.
+    bool EndEditing(bool dropUnsaved = false);
+
     // The DOM helpers of pub_XML on this document.
     xmlNodePtr NewChild(xmlNodePtr x_EL, const std::string& s_TAG);
     void CheckChild(xmlNodePtr x_EL, const std::string& s_TAG);

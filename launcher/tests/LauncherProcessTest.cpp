@@ -223,12 +223,12 @@ TEST_F(Launcher, AnUpdateThatFailsItsChecksIsRefusedWhole) {
         const std::string archive = c.make(*this);
         const std::string version = vtest::ReadFile(install.Path("VERSION"));
         pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
-        const std::string ini = vtest::ReadFile(install.Path("vandrel.ini"));
+        const std::string url = pub_INI::GetIni("Stationdesk", "Url");
         Run();
         EXPECT_FALSE(fs::exists(install.Path("Actwriter"))) << c.name;
         EXPECT_FALSE(fs::exists(install.Path("Tmp/elsewhere/evil"))) << c.name;
         EXPECT_EQ(vtest::ReadFile(install.Path("VERSION")), version) << c.name;
-        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Url"), "http://127.0.0.1:8089") << c.name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Url"), url) << c.name;
         EXPECT_FALSE(fs::exists(install.Path("Shoecalc"))) << c.name;
         EXPECT_FALSE(fs::exists(install.Path("evil"))) << c.name;
         EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << c.name;

@@ -22,18 +22,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& piec
     return line;
 }
 
-bool ReleaseStation(cls_XML& doc, bool dropUnsaved) {
-    if (dropUnsaved && !doc.Load(doc.CodeLoaded())) return false;
-    const bool unlocked = doc.SetLocked(false);
-    return doc.Convert() && unlocked;
-}
-
 OpenResult Session::Open(const CommandLine& line) {
-    if (!m_doc.Load(line.station)) return OpenResult::NotLoaded;
-    switch (m_doc.Lock()) {
-        case cls_XML::LockResult::Acquired: break;
-        case cls_XML::LockResult::LockedByOther: pub_LANG::ShowMessage(4, {}, {}, true); return OpenResult::Locked;
-        case cls_XML::LockResult::Failed: return OpenResult::LockFailed;
+    switch (m_doc.OpenForEditing(line.station)) {
+        case cls_XML::EditorOpen::Opened: break;
+        case cls_XML::EditorOpen::NotLoaded: return OpenResult::NotLoaded;
+        case cls_XML::EditorOpen::Locked: return OpenResult::Locked;
+        case cls_XML::EditorOpen::LockFailed: return OpenResult::LockFailed;
     }
     m_locked = true;
     xmlNodePtr x_TRACK = vandrel::SelectFirst(
@@ -51,7 +45,7 @@ bool Session::Close() {
     if (!m_locked) return true;
     m_track.reset();
     m_locked = false;
-    return ReleaseStation(m_doc, false);
+    return m_doc.EndEditing();
 }
 
 }  // namespace shoecalc

@@ -30,11 +30,6 @@ struct CommandLine {
 // not a whole number from 0 to 32767. Pieces after the third are ignored.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& pieces);
 
-// Unlocks the document (a save without a new date) and rewrites it in its
-// on-disk form. With `dropUnsaved` the file is read again first, so that
-// changes made in memory only do not reach it with the unlock.
-bool ReleaseStation(cls_XML& doc, bool dropUnsaved);
-
 enum class OpenResult { Opened, NotLoaded, Locked, LockFailed, NoTrack };
 
 class Session {

@@ -258,7 +258,7 @@ struct Station {
     bool Release() {
         if (!locked) return true;
         locked = false;
-        return shoecalc::ReleaseStation(doc, true);
+        return doc.EndEditing(true);
     }
 };
 
