@@ -1,6 +1,8 @@
 #include "MessageBox.h"
 
 #include "FormTexts.h"
+#include "Xml.h"
+#include "pub_LANG.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,6 +89,26 @@ void InstallMessageBoxPresenter() {
     pub_LANG::SetPresenter([](const pub_LANG::Message& m) { return ShowMessageBox(m); });
 }
 
+namespace {
+
+// Answers for the Qt texts that Qt's own translation does not have, from the
+// language file; nothing for the rest, so that Qt's translation answers.
+class LanguageFileQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override {
+        const xmlNodePtr texts = vandrel::FirstChildElement(pub_LANG::PublicNode(), "QT_TEXTs");
+        for (xmlNodePtr entry : vandrel::ChildElements(texts, "QT_TEXT")) {
+            if (vandrel::AttrOr(entry, "CONTEXT") == context && vandrel::AttrOr(entry, "SOURCE") == sourceText)
+                return QString::fromStdString(pub_LANG::LangText(entry, pub_LANG::Fallback::Empty));
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
 bool InstallQtTranslation(const std::string& languageCode) {
     const QString locale = languageCode == "RUS" ? QStringLiteral("ru") : languageCode == "UKR" ? QStringLiteral("uk") : QString();
     if (locale.isEmpty() || !qApp) return false;
@@ -95,7 +117,10 @@ bool InstallQtTranslation(const std::string& languageCode) {
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    if (!QCoreApplication::installTranslator(translator)) return false;
+    // Installed last, asked first.
+    QCoreApplication::installTranslator(new LanguageFileQtTexts(qApp));
+    return true;
 }
 
 }  // namespace vandrel

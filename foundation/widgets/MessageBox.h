@@ -31,6 +31,9 @@ void InstallMessageBoxPresenter();
 // Qt's own texts (the buttons of message boxes, the file dialog) in the
 // program's language: "UKR" or "RUS" from the settings. False when Qt's
 // translation for it is not installed; the texts then stay Qt's defaults.
+// Texts that Qt's translation lacks (the file dialog's "Folder" and file
+// types) come from the QT_TEXT entries of the PUBLIC section of the loaded
+// language file, by CONTEXT and SOURCE, when it has them.
 bool InstallQtTranslation(const std::string& languageCode);
 
 }  // namespace vandrel

@@ -144,6 +144,13 @@ TEST_F(Widgets, QtsOwnButtonsSpeakTheProgramsLanguage) {
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(vandrel::ShowMessageBox(m), pub_LANG::kYes);
+
+    // What Qt's own translation lacks comes from the installed language file.
+    ASSERT_TRUE(pub_LANG::LoadLanguageFrom(vtest::SourceDir() + "/installation/Lang/Stationdesk.xml", "RUS"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Папка");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Nothing of ours"), "Nothing of ours");
+    pub_LANG::SetCode("UKR");
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), "Тека");
 }
 
 TEST_F(Widgets, ASecondInstanceBringsTheFirstToTheFront) {
