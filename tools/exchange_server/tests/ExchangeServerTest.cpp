@@ -424,3 +424,28 @@ TEST_F(ExchangeServer, AnExportKeepsOnlyAStationDocumentAndThePreviousVersion) {
     EXPECT_EQ(ReadFile(root + "/received/previous/322805_TRA.xml"), station);
     EXPECT_TRUE(fs::is_empty(root + "/work"));
 }
+
+// A server that cannot serve what it was told ends at once and says why.
+TEST_F(ExchangeServer, WrongStartOptionsEndTheServer) {
+    const std::string tls = root + "/tls", other = root + "/other";
+    const QString script = Q(vtest::SourceDir() + "/scripts/demo-certificate.sh");
+    ASSERT_EQ(QProcess::execute("bash", {script, Q(tls)}), 0);
+    ASSERT_EQ(QProcess::execute("bash", {script, Q(other)}), 0);
+    struct Case {
+        QStringList options;
+        int exitCode;
+    };
+    for (const Case& c : {Case{{"--certificate", Q(tls + "/server.pem")}, 2},
+                          Case{{"--certificate", Q(tls + "/server.pem"), "--key", Q(other + "/server.key")}, 1},
+                          Case{{"--certificate", Q(tls + "/missing.pem"), "--key", Q(tls + "/server.key")}, 1},
+                          Case{{"--port", "70000"}, 2},
+                          Case{{"--max-body", "many"}, 2}}) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        QProcess p;
+        p.start(Exe(), QStringList{"--root", Q(root), "--port", "0"} + c.options);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), c.exitCode);
+        EXPECT_FALSE(p.readAllStandardError().isEmpty());
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
+}
