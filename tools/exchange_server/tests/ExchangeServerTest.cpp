@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,6 +60,9 @@ public:
             ::close(m_fd);
             m_fd = -1;
         }
+        // A server that stops reading fails the test instead of hanging it.
+        timeval timeout{20, 0};
+        if (m_fd >= 0) ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     }
     ~Connection() {
         if (m_fd >= 0) ::close(m_fd);
