@@ -349,9 +349,10 @@ TEST_F(ExchangeServer, UnknownLoginAndWrongPasswordAreIndistinguishable) {
 }
 
 // Guessing slows down: per login after five failures, per address after
-// eight, until the window (three seconds here) has moved on.
+// eight, until the window (ten seconds here, long enough for the eight
+// checks on a busy machine) has moved on.
 TEST_F(ExchangeServer, RepeatedFailuresAreSlowedDown) {
-    Start({"--login-failures", "5", "--address-failures", "8", "--failure-window", "3"});
+    Start({"--login-failures", "5", "--address-failures", "8", "--failure-window", "10"});
     auto status = [&](const std::string& login, const std::string& password, Answer* answer = nullptr) {
         const Answer a = Request(Get("/import_list" + Query(login, password)));
         if (answer) *answer = a;
@@ -362,7 +363,7 @@ TEST_F(ExchangeServer, RepeatedFailuresAreSlowedDown) {
     EXPECT_EQ(status(kLogin, "guess", &refused), 429);
     const int retry = std::stoi("0" + Header(refused, "Retry-After"));
     EXPECT_GE(retry, 1);
-    EXPECT_LE(retry, 3);
+    EXPECT_LE(retry, 10);
     // While the login waits even its right password is not looked at.
     EXPECT_EQ(status(kLogin, kPassword), 429);
     // Another login from the same address still may, until the address has failed too often.
