@@ -18,7 +18,7 @@ const std::string& Base() {
     static const std::string base = [] {
         const std::string b = dir.path().toStdString() + "/";
         std::error_code ec;
-        for (const char* sub : {"Data", "Tmp"}) fs::create_directories(b + sub, ec);
+        for (const char* sub : {"Data", "Tmp", "Dic", "Dot"}) fs::create_directories(b + sub, ec);
         if (const char* installation = std::getenv("VANDREL_INSTALLATION")) {
             for (const char* sub : {"Lang", "Dic"})
                 fs::copy(std::string(installation) + "/" + sub, b + sub, fs::copy_options::recursive, ec);

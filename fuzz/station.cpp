@@ -1,4 +1,4 @@
-// The station document on any bytes: loading, locking, saving with a date and
+// The station document on any bytes: loading, locking (both ways), saving with a date and
 // converting never crash, and every file a save writes loads again.
 #include "FuzzSupport.h"
 #include "cls_XML.h"
@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xml.CheckVersion();
     if (xml.Save(true)) MustLoadAgain("a saved document does not load again");
     if (xml.Convert()) MustLoadAgain("a converted document does not load again");
+    if (xml.Lock() == cls_XML::LockResult::Acquired) MustLoadAgain("a document locked by the editors' step does not load again");
     if (xml.SetLocked(true)) {
         const auto locked = xml.Locked();
         if (!locked || !*locked) vfuzz::Fail("a lock that was set does not read back");

@@ -8,6 +8,9 @@
 # build-fuzz/corpus/<target>, a crash to build-fuzz/crash-<target>-*. Without
 # clang the standalone driver of build/ runs instead. Fails on the first
 # target that crashes. The seeds of each target are listed in fuzz/CMakeLists.txt.
+# Targets: settings, archive_listing, language, station, import_list,
+# dictionary (dictionaries and templates), update_manifest (a signed update's
+# manifest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -15,7 +18,7 @@ shift || true
 export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=1
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-all=(settings archive_listing language station import_list)
+all=(settings archive_listing language station import_list dictionary update_manifest)
 targets=("${@:-${all[@]}}")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 export VANDREL_INSTALLATION="$(pwd)/installation"

@@ -11,7 +11,7 @@ packages=(
   qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
   libpoppler-cpp-dev poppler-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  p7zip-full openssl
+  p7zip-full openssl curl dpkg-dev
   clang libclang-rt-dev
   libreoffice-writer-nogui
   xvfb xauth x11-utils x11-apps xdotool imagemagick

@@ -162,14 +162,8 @@ public:
         server.Get("/update", [this](const httplib::Request& req, httplib::Response& res) {
             if (Admit(req, res) == Admission::Admitted) Update(res);
         });
-        server.Post("/import", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-            std::string body;
-            if (Admit(req, res) == Admission::Admitted && ReadBody(reader, body, res)) Import(body, res);
-        });
-        server.Post("/export", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
-            std::string body;
-            if (Admit(req, res) == Admission::Admitted && ReadBody(reader, body, res)) Export(body, res);
-        });
+        server.Post("/import", Upload("import", &Service::Import));
+        server.Post("/export", Upload("export", &Service::Export));
         // Runs before anything of the body is read.
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             if (req.headers.size() > 64) return Handled(res, 431, "Too many headers");
@@ -239,6 +233,25 @@ private:
         }
         m_throttle.Succeeded(login);
         return Admission::Admitted;
+    }
+
+    // A POST service: the credentials first, then the body, then the archive
+    // in it unpacked into a work folder of its own for `handle`.
+    using UploadHandler = void (Service::*)(const std::string& folder, const std::string& rawArchive, httplib::Response&);
+    httplib::Server::HandlerWithContentReader Upload(const char* name, UploadHandler handle) {
+        return [this, name, handle](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            std::string body;
+            if (Admit(req, res) != Admission::Admitted || !ReadBody(reader, body, res)) return;
+            const std::string work = WorkFolder(name);
+            FolderRemoval removal(work);
+            std::error_code ec;
+            fs::create_directories(work, ec);
+            const std::string folder = work + "/in";
+            std::string raw;
+            if (!Unpack(body, folder, raw, res)) return;
+            body.clear();
+            (this->*handle)(folder, raw, res);
+        };
     }
 
     bool ReadBody(const httplib::ContentReader& reader, std::string& body, httplib::Response& res) {
@@ -340,14 +353,8 @@ private:
         res.set_content(archive, "application/x-7z-compressed");
     }
 
-    void Import(const std::string& body, httplib::Response& res) {
-        const std::string work = WorkFolder("import");
-        FolderRemoval removal(work);
+    void Import(const std::string& folder, const std::string&, httplib::Response& res) {
         std::error_code ec;
-        fs::create_directories(work, ec);
-        const std::string folder = work + "/in";
-        std::string raw;
-        if (!Unpack(body, folder, raw, res)) return;
         XmlDoc list = ParseXmlFile(folder + "/import_list.xml", {Blanks::Drop, true});
         if (!list) return Fail(res, 400, "The archive holds no import list");
         std::vector<std::string> names;
@@ -370,14 +377,8 @@ private:
         return station;
     }
 
-    void Export(const std::string& body, httplib::Response& res) {
-        const std::string work = WorkFolder("export");
-        FolderRemoval removal(work);
+    void Export(const std::string& folder, const std::string& raw, httplib::Response& res) {
         std::error_code ec;
-        fs::create_directories(work, ec);
-        const std::string folder = work + "/in";
-        std::string raw;
-        if (!Unpack(body, folder, raw, res)) return;
         std::vector<fs::path> files;
         for (const auto& e : fs::directory_iterator(folder, ec)) files.push_back(e.path());
         if (files.size() != 1) return Fail(res, 400, "An export holds one station document");

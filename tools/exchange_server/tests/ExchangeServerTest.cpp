@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/time.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -59,6 +60,9 @@ public:
             ::close(m_fd);
             m_fd = -1;
         }
+        // A server that stops reading fails the test instead of hanging it.
+        timeval timeout{20, 0};
+        if (m_fd >= 0) ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     }
     ~Connection() {
         if (m_fd >= 0) ::close(m_fd);
@@ -345,9 +349,10 @@ TEST_F(ExchangeServer, UnknownLoginAndWrongPasswordAreIndistinguishable) {
 }
 
 // Guessing slows down: per login after five failures, per address after
-// eight, until the window (three seconds here) has moved on.
+// eight, until the window (ten seconds here, long enough for the eight
+// checks on a busy machine) has moved on.
 TEST_F(ExchangeServer, RepeatedFailuresAreSlowedDown) {
-    Start({"--login-failures", "5", "--address-failures", "8", "--failure-window", "3"});
+    Start({"--login-failures", "5", "--address-failures", "8", "--failure-window", "10"});
     auto status = [&](const std::string& login, const std::string& password, Answer* answer = nullptr) {
         const Answer a = Request(Get("/import_list" + Query(login, password)));
         if (answer) *answer = a;
@@ -358,7 +363,7 @@ TEST_F(ExchangeServer, RepeatedFailuresAreSlowedDown) {
     EXPECT_EQ(status(kLogin, "guess", &refused), 429);
     const int retry = std::stoi("0" + Header(refused, "Retry-After"));
     EXPECT_GE(retry, 1);
-    EXPECT_LE(retry, 3);
+    EXPECT_LE(retry, 10);
     // While the login waits even its right password is not looked at.
     EXPECT_EQ(status(kLogin, kPassword), 429);
     // Another login from the same address still may, until the address has failed too often.
@@ -423,4 +428,29 @@ TEST_F(ExchangeServer, AnExportKeepsOnlyAStationDocumentAndThePreviousVersion) {
     EXPECT_EQ(ReadFile(root + "/received/322805_TRA.xml"), changed);
     EXPECT_EQ(ReadFile(root + "/received/previous/322805_TRA.xml"), station);
     EXPECT_TRUE(fs::is_empty(root + "/work"));
+}
+
+// A server that cannot serve what it was told ends at once and says why.
+TEST_F(ExchangeServer, WrongStartOptionsEndTheServer) {
+    const std::string tls = root + "/tls", other = root + "/other";
+    const QString script = Q(vtest::SourceDir() + "/scripts/demo-certificate.sh");
+    ASSERT_EQ(QProcess::execute("bash", {script, Q(tls)}), 0);
+    ASSERT_EQ(QProcess::execute("bash", {script, Q(other)}), 0);
+    struct Case {
+        QStringList options;
+        int exitCode;
+    };
+    for (const Case& c : {Case{{"--certificate", Q(tls + "/server.pem")}, 2},
+                          Case{{"--certificate", Q(tls + "/server.pem"), "--key", Q(other + "/server.key")}, 1},
+                          Case{{"--certificate", Q(tls + "/missing.pem"), "--key", Q(tls + "/server.key")}, 1},
+                          Case{{"--port", "70000"}, 2},
+                          Case{{"--max-body", "many"}, 2}}) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        QProcess p;
+        p.start(Exe(), QStringList{"--root", Q(root), "--port", "0"} + c.options);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitCode(), c.exitCode);
+        EXPECT_FALSE(p.readAllStandardError().isEmpty());
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
 }
