@@ -1,6 +1,7 @@
 // The manifest of a program update, signed with the installation's key as a
 // real update is, on any text: applying it never writes outside the
-// installation folder, and what it says it installed is there.
+// installation folder, and what it says it installed is there. The manifest
+// starts "VERSION <n.n.n>"; the seeds do.
 #include "FuzzSupport.h"
 #include "UpdatePackage.h"
 #include "pub_PATH.h"
@@ -74,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fs::is_empty(setup.base + "Tmp", ec)) vfuzz::Fail("the update left its staging folder behind");
     if (applied && !fs::is_regular_file(setup.base + "Lang/payload.txt")) vfuzz::Fail("an applied update installed nothing");
     fs::remove_all(setup.base + "Lang", ec);
+    fs::remove(setup.base + vandrel::update::kVersionFile, ec);  // every input starts from the same installation
     return 0;
 }
