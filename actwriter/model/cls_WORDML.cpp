@@ -321,6 +321,16 @@ void CloseSection(xmlNodePtr section) {
     xmlAddChild(pPr, props);
 }
 
+std::vector<PrintGroup> PrintableGroups(const cls_TRA& act) {
+    std::vector<PrintGroup> groups;
+    if (!act.ITEMs()) return groups;
+    vandrel::XmlDoc xsl = pub_XML::LoadXsl("TRA/TRA_FOR_PRINT");
+    pub_XML::TransformResult listed = pub_XML::TransformWith(act.ITEMs()->DotDocument(), xsl.get());
+    for (xmlNodePtr item : vandrel::Select(listed.doc, "//ITEM[@CODE]"))
+        groups.push_back({vandrel::AttrOr(item, "CODE"), pub_LANG::LangText(item)});
+    return groups;
+}
+
 std::string PrintFilePath(const cls_TRA& act) {
     return pub_PATH::TmpPath() + act.TID() + " " + pub_CONV::FileStamp() + ".xml";
 }

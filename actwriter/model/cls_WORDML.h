@@ -119,6 +119,15 @@ struct PrintOutcome {
 PrintOutcome PrintGroups(cls_TRA& act, const std::vector<cls_ITEM*>& starts, const std::string& outPath,
                          const PrintOptions& options);
 
+// The act's printable page groups, by TRA/TRA_FOR_PRINT over the act's
+// loaded template: the code of each group's first item and its text, in
+// order. Empty when the template is not loaded.
+struct PrintGroup {
+    std::string code;
+    std::string text;
+};
+std::vector<PrintGroup> PrintableGroups(const cls_TRA& act);
+
 // The print's output name in Tmp/: the act's TID, " ", a file stamp, ".xml".
 std::string PrintFilePath(const cls_TRA& act);
 
