@@ -54,7 +54,8 @@ def number(code, hide):
     parts = [int(code[0:2]), int(code[2:4]), int(code[4:6])]
     while len(parts) > 1 and parts[-1] == 0:
         parts.pop()
-    return ".".join(str(p) for p in parts) + ". "[: 2 if len(parts) == 1 else 1]
+    # As the act editor numbers them: "3. ", "3.4 ", "3.4.1 ".
+    return ".".join(str(p) for p in parts) + (". " if len(parts) == 1 else " ")
 
 
 def heading(text, level):
