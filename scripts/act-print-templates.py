@@ -98,9 +98,12 @@ def item_table(item, code):
 
 
 def text_table(code, note, lang):
-    first = [pt.para(TEXTS[lang]["note"], size=20, bold=True, jc="left")] if note else []
-    body = pt.mark("TEXT_" + code) + pt.row([pt.cell("", WIDTH, size=22, jc="both", valign="top")], cant_split=False)
-    return "".join(first) + pt.table([WIDTH], [body], borders=False)
+    # A note's caption is a row of its table, so that a note without text
+    # goes with its table.
+    rows = [pt.row([pt.cell(TEXTS[lang]["note"], WIDTH, size=20, bold=True, jc="left")])] if note else []
+    rows.append(pt.mark("TEXT_" + code) +
+                pt.row([pt.cell("", WIDTH, size=22, jc="both", valign="top")], cant_split=False))
+    return pt.table([WIDTH], rows, borders=False)
 
 
 def mark_cell(name, width, caption, lang):
