@@ -3,10 +3,6 @@
 // templates and transforms.
 #include "UiFixture.h"
 #include "TextFile.h"
-#include "pub_WORDVIEWER.h"
-
-#include <QThread>
-#include <filesystem>
 #include "cls_ITEM.h"
 #include "frm_MAIN.h"
 #include "frm_TABLE.h"
@@ -252,10 +248,7 @@ TEST_F(ActwriterMain, TheLastSelectionComesBackAndAGoneKeyIsIgnored) {
 TEST_F(ActwriterMain, ADoubleClickOpensTheWindowOfTheItemsType) {
     SampleStation("322905");
     Open("322905");
-    // The title page is printed: a viewer that notes what it was given.
-    install->Write("viewer", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/viewed\"\n");
-    std::filesystem::permissions(install->Path("viewer"), std::filesystem::perms::owner_all);
-    pub_INI::SetIni("Pub", "Viewer", install->Path("viewer"));
+    RecordingViewer();  // the title page is printed
     auto w = Window();
     w->ActTree()->setCurrentItem(w->ActNode("T322905"));
     QStringList opened;
@@ -276,7 +269,7 @@ TEST_F(ActwriterMain, ADoubleClickOpensTheWindowOfTheItemsType) {
     EXPECT_TRUE(opened[1].startsWith("text:")) << opened[1].toStdString();
     EXPECT_TRUE(opened[2].endsWith(" - пункт 3.1")) << opened[2].toStdString();
     EXPECT_EQ(w->CurrentItem()->Code(), "000100");
-    for (int i = 0; i < 200 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(20);
+    ViewerSettled();
     std::string viewed;
     ASSERT_TRUE(vandrel::ReadWholeFile(install->Path("viewed"), viewed));
     EXPECT_NE(viewed.find("/Tmp/322905 000100 "), std::string::npos) << viewed;

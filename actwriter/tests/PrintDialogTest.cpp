@@ -4,15 +4,14 @@
 
 #include "cls_TRA.h"
 #include "frm_PRINT.h"
-#include "pub_INI.h"
+#include "TextFile.h"
 #include "pub_WORDVIEWER.h"
 
 #include <QEvent>
 #include <QPushButton>
-#include <QThread>
 #include <QTreeWidget>
 
-#include <filesystem>
+#include <algorithm>
 
 namespace awtest {
 namespace {
@@ -36,12 +35,6 @@ protected:
         EXPECT_TRUE(act && act->load_DOT());
         return *act;
     }
-    // A viewer that notes what it was given and ends at once.
-    void Viewer() {
-        install->Write("viewer", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/viewed\"\n");
-        std::filesystem::permissions(install->Path("viewer"), std::filesystem::perms::owner_all);
-        pub_INI::SetIni("Pub", "Viewer", install->Path("viewer"));
-    }
 };
 
 TEST_F(PrintDialog, TheRootTicksEveryGroupAndStartNeedsATick) {
@@ -63,7 +56,7 @@ TEST_F(PrintDialog, TheRootTicksEveryGroupAndStartNeedsATick) {
 
 TEST_F(PrintDialog, ThreeTickedGroupsMakeOneDocumentOfThreeSections) {
     if (pub_WORDVIEWER::FindWordViewer().empty()) GTEST_SKIP();
-    Viewer();
+    RecordingViewer();
     frm_PRINT dialog(Act());
     // Three groups under the root make four nodes: the last reaches 75%.
     QTreeWidgetItem* root = dialog.Root();
@@ -87,7 +80,10 @@ TEST_F(PrintDialog, ThreeTickedGroupsMakeOneDocumentOfThreeSections) {
     const std::vector<xmlNodePtr> sections = vandrel::Select(doc.get(), "//*[local-name()='sect']");
     ASSERT_EQ(sections.size(), 3u);
     EXPECT_EQ(vandrel::Select(doc.get(), "//*[local-name()='pPr']/*[local-name()='sectPr']").size(), 2u);
-    for (int i = 0; i < 200 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(20);
+    ViewerSettled();
+    std::string viewed;
+    ASSERT_TRUE(vandrel::ReadWholeFile(install->Path("viewed"), viewed));
+    EXPECT_NE(viewed.find(path), std::string::npos);
 }
 
 }  // namespace
