@@ -261,7 +261,16 @@ int cls_WORDML::InsertBlankPages(int pagesNow) {
     xmlNodePtr root = Root(Source());
     xmlNodePtr props = FirstWord(root, "sectPr");
     if (!props) return 0;
-    xmlNodePtr table = m_item->ItemType() == cls_ITEM::Type::Table ? FirstWord(root, "tbl") : nullptr;
+    // The heading to repeat is that of the item's own table; a template
+    // without its bookmark falls back on the document's first table.
+    xmlNodePtr table = nullptr;
+    if (m_item->ItemType() == cls_ITEM::Type::Table) {
+        table = Ancestor(FindMarkedNode("tr", "TABLE_" + m_item->Code()), "tbl");
+        if (!table) table = FirstWord(root, "tbl");
+        // A table without heading rows would repeat nothing (and a table
+        // without rows is not a valid document).
+        if (table && !FirstWord(table, "tblHeader")) table = nullptr;
+    }
     const int missing = reserved - pagesNow;
     for (int i = 0; i < missing; ++i) {
         vandrel::XmlNode p = NewWordElement("p");

@@ -55,8 +55,9 @@ public:
     void ExportOtherToWord();
     // Pads the group to its reserved pages: `pagesNow` is the page count of
     // the document as laid out; each missing page gets a page break and,
-    // when the last exported item is a table item, the heading rows of the
-    // document's first table. Returns the pages added.
+    // when the last exported item is a table item, the heading rows of its
+    // table (of the document's first table when its bookmark is missing).
+    // Returns the pages added.
     int InsertBlankPages(int pagesNow);
 
     // Exports one item of the group: the start item gets its own section
