@@ -2,7 +2,7 @@
 # Starts the act editor on the district sample station of the demo
 # installation under Xvfb and saves screenshots: the main window with the
 # station's act and its items, the table item of the securing norms, the
-# choice window of its first field, and a text item. They land in
+# choice window of its first field, a text item and the print dialog. They land in
 # build/screenshots/. ACTWRITER_DEMO names another installation folder (one
 # with the editor in it) instead of the demo installation.
 set -euo pipefail
@@ -40,6 +40,13 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   # Two items up is item 3.1, a text item.
   xdotool key Up Up Return; sleep 2
   import -window root "$out/actwriter-text.png"
+  xdotool key Escape; sleep 0.5
+  # The print dialog, from the toolbar (a click on the act gives the
+  # commands back), with every group ticked.
+  xdotool mousemove 200 84 click 1; sleep 0.5
+  xdotool mousemove 287 28 click 1; sleep 2
+  xdotool key space; sleep 0.5
+  import -window root "$out/actwriter-print.png"
   xdotool key Escape; sleep 0.5
   kill -TERM "$pid"; wait "$pid" || true
 ' _ "$work" "$out"

@@ -2,6 +2,7 @@
 // platform in a scratch installation with the installed language file,
 // templates and transforms.
 #include "UiFixture.h"
+#include "TextFile.h"
 #include "cls_ITEM.h"
 #include "frm_MAIN.h"
 #include "frm_TABLE.h"
@@ -210,13 +211,13 @@ TEST_F(ActwriterMain, TheItemTreeTakesTheCommandsAwayUntilTheNextActClick) {
     w->ActTree()->setCurrentItem(w->ActNode("T123456"));
     EXPECT_TRUE(Button(*w, "DEL")->isEnabled());
     EXPECT_FALSE(Button(*w, "UP")->isEnabled());
-    EXPECT_FALSE(Button(*w, "PRINT")->isEnabled());  // no printable document yet
+    EXPECT_TRUE(Button(*w, "PRINT")->isEnabled());
     w->ItemTree()->setFocus();
     QApplication::processEvents();
     for (const char* key : {"ADD", "DEL", "UP", "DOWN", "PRINT", "TEST"}) EXPECT_FALSE(Button(*w, key)->isEnabled()) << key;
     const QRect at = w->ActTree()->visualItemRect(w->ActNode("T123456"));
     QTest::mouseClick(w->ActTree()->viewport(), Qt::LeftButton, {}, at.center());
-    for (const char* key : {"DEL", "DOWN", "TEST"}) EXPECT_TRUE(Button(*w, key)->isEnabled()) << key;
+    for (const char* key : {"DEL", "DOWN", "PRINT", "TEST"}) EXPECT_TRUE(Button(*w, key)->isEnabled()) << key;
     EXPECT_EQ(Button(*w, "DEL")->toolTip(), "Видалити ТРА");
 }
 
@@ -247,6 +248,7 @@ TEST_F(ActwriterMain, TheLastSelectionComesBackAndAGoneKeyIsIgnored) {
 TEST_F(ActwriterMain, ADoubleClickOpensTheWindowOfTheItemsType) {
     SampleStation("322905");
     Open("322905");
+    RecordingViewer();  // the title page is printed
     auto w = Window();
     w->ActTree()->setCurrentItem(w->ActNode("T322905"));
     QStringList opened;
@@ -262,11 +264,15 @@ TEST_F(ActwriterMain, ADoubleClickOpensTheWindowOfTheItemsType) {
         w->OpenItem(node);
         EXPECT_EQ(pub_INI::GetOwnIni("Item"), key);
     }
-    ASSERT_EQ(opened.size(), 3);  // a section heading and the title page open no window here
+    ASSERT_EQ(opened.size(), 3);  // a section heading and the title page open no window
     EXPECT_EQ(opened[0], "table:ТРА - Городище-Подільське  (форма ДУ-41) - пункт 3.10");
     EXPECT_TRUE(opened[1].startsWith("text:")) << opened[1].toStdString();
     EXPECT_TRUE(opened[2].endsWith(" - пункт 3.1")) << opened[2].toStdString();
     EXPECT_EQ(w->CurrentItem()->Code(), "000100");
+    ViewerSettled();
+    std::string viewed;
+    ASSERT_TRUE(vandrel::ReadWholeFile(install->Path("viewed"), viewed));
+    EXPECT_NE(viewed.find("/Tmp/322905 000100 "), std::string::npos) << viewed;
 }
 
 TEST_F(ActwriterMain, AMoveTheFileRefusesIsToldAndTheTreeStays) {

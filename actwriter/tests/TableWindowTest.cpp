@@ -310,8 +310,9 @@ TEST_F(ActwriterTable, SaveWritesTheRowsAndBothDatesAndNoDiscardsChanges) {
         ASSERT_TRUE(w.Save());
         EXPECT_FALSE(w.Modified());
         EXPECT_FALSE(A(w, "mn_SAVE")->isEnabled());
-        EXPECT_FALSE(A(w, "mn_PRINT")->isEnabled());  // no printable document yet
+        EXPECT_TRUE(A(w, "mn_PRINT")->isEnabled());  // what is saved can be printed
         w.AddRow();
+        EXPECT_FALSE(A(w, "mn_PRINT")->isEnabled());
         messages->answer = pub_LANG::kNo;
         EXPECT_TRUE(w.close());
     }

@@ -1,5 +1,12 @@
 #include "UiFixture.h"
 
+#include "pub_INI.h"
+#include "pub_WORDVIEWER.h"
+
+#include <QThread>
+
+#include <filesystem>
+
 #include "pub_LANG.h"
 
 namespace awtest {
@@ -19,6 +26,16 @@ void UiTest::TearDown() {
 }
 
 void UiTest::Station(const std::string& code, const std::string& xml) { install->WriteCp1251("Data/" + code + "_TRA.xml", xml); }
+
+void UiTest::RecordingViewer() {
+    install->Write("viewer", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/viewed\"\n");
+    std::filesystem::permissions(install->Path("viewer"), std::filesystem::perms::owner_all);
+    pub_INI::SetIni("Pub", "Viewer", install->Path("viewer"));
+}
+
+void UiTest::ViewerSettled() {
+    for (int i = 0; i < 200 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(20);
+}
 
 void UiTest::SampleStation(const std::string& code) { install->CopyInstalled("Data/" + code + "_TRA.xml"); }
 

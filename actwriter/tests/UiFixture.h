@@ -29,6 +29,11 @@ protected:
     void SampleStation(const std::string& code);
     actwriter::Session& Open(const std::string& code);
     std::string File(const std::string& code) const;
+    // A document viewer that appends the path it was given to the file
+    // "viewed" of the installation and ends at once; ViewerSettled waits
+    // until the viewer started last has ended.
+    void RecordingViewer();
+    void ViewerSettled();
 
     // The modal windows opened from now on go to `driver` (which returns the
     // window's result) instead of waiting for a user.

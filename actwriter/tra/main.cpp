@@ -3,9 +3,15 @@
 // batch work. Reads only; the station document is never written.
 //
 //   tra [--install DIR] [--lang UKR|RUS] [--act TID] [--json] CODE
+//   tra [--install DIR] [--lang UKR|RUS] --act TID --print GROUPS|all --out FILE [--pdf] CODE
 //
-// Exit codes: 0 done; 1 the station or an act's template cannot be read, or
-// there is no such act; 2 bad options.
+// With --print the act's page groups (codes separated by commas, or all of
+// them) are printed into one WordprocessingML document, padded to their
+// reserved pages, and with --pdf also converted to PDF next to it.
+//
+// Exit codes: 0 done; 1 the station or an act's template cannot be read,
+// there is no such act, or the print failed; 2 bad options.
+#include "ActPrint.h"
 #include "ActReport.h"
 #include "cls_TRA.h"
 #include "cls_XML.h"
@@ -27,7 +33,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption lang("lang", "The language of the acts (default: Pub/Lang of the settings).", "CODE");
     const QCommandLineOption act("act", "Only the act with this TID.", "TID");
     const QCommandLineOption json("json", "Machine-readable output.");
-    parser.addOptions({install, lang, act, json});
+    const QCommandLineOption print("print", "Print these page groups (codes, or all) of the act.", "GROUPS");
+    const QCommandLineOption out("out", "The printed document.", "FILE");
+    const QCommandLineOption pdf("pdf", "Also convert the printed document to PDF.");
+    parser.addOptions({install, lang, act, json, print, out, pdf});
     parser.addPositionalArgument("CODE", "The station code.");
     parser.process(app);
 
@@ -41,12 +50,35 @@ int main(int argc, char** argv) {
     pub_LANG::SetCode(parser.isSet(lang) ? parser.value(lang).toUpper().toStdString() : pub_INI::GetIni("Pub", "Lang"));
     if (pub_LANG::Code().empty()) pub_LANG::SetCode("UKR");
 
+    if (parser.isSet(print) && (!parser.isSet(act) || !parser.isSet(out))) {
+        std::fputs("tra: --print needs --act and --out\n", stderr);
+        return 2;
+    }
+
     cls_XML xml;
     if (!xml.Load(args.front().toStdString())) {
         std::fprintf(stderr, "tra: %s\n", xml.LastError().ToString().c_str());
         return 1;
     }
     cls_TRAs acts(xml);
+    if (parser.isSet(print)) {
+        cls_TRA* one = acts.Item("T" + parser.value(act).toStdString());
+        if (!one) {
+            std::fprintf(stderr, "tra: the station has no act %s\n", parser.value(act).toStdString().c_str());
+            return 1;
+        }
+        if (!one->load_DOT()) {
+            std::fprintf(stderr, "tra: the template of act %s is missing\n", one->TID().c_str());
+            return 1;
+        }
+        std::string error;
+        if (actwriter::PrintActTo(*one, parser.value(print).toStdString(), parser.value(out).toStdString(),
+                                  parser.isSet(pdf), &error) != actwriter::ToolPrintResult::Printed) {
+            std::fprintf(stderr, "tra: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     std::vector<actwriter::ReportAct> reports;
     int exitCode = 0;
     for (int i = 1; i <= acts.Count(); ++i) {

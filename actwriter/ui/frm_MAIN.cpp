@@ -1,5 +1,7 @@
 #include "frm_MAIN.h"
 
+#include "frm_PRINT.h"
+
 #include "ActwriterSession.h"
 #include "Images.h"
 #include "ItemWindows.h"
@@ -106,6 +108,7 @@ frm_MAIN::frm_MAIN(actwriter::Session& session, QWidget* parent) : QMainWindow(p
     connect(Action("mn_UP"), &QAction::triggered, this, [this] { MoveAct(true); });
     connect(Action("mn_DOWN"), &QAction::triggered, this, [this] { MoveAct(false); });
     connect(Action("mn_TEST"), &QAction::triggered, this, &frm_MAIN::Analyse);
+    connect(Action("mn_PRINT"), &QAction::triggered, this, &frm_MAIN::Print);
     connect(m_tvTRA, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         SetActImage(before, false);
         SetActImage(now, true);
@@ -190,9 +193,7 @@ void frm_MAIN::SetCommands() {
     Action("mn_DEL")->setEnabled(selected);
     Action("mn_UP")->setEnabled(selected && index > 0);
     Action("mn_DOWN")->setEnabled(selected && index < count - 1);
-    // The printable document is made by a writer still to come; until then
-    // the command stays off.
-    Action("mn_PRINT")->setEnabled(false);
+    Action("mn_PRINT")->setEnabled(selected);
     Action("mn_TEST")->setEnabled(selected);
     vandrel::SyncToolbar(m_tbr, this);
 }
@@ -273,11 +274,17 @@ void frm_MAIN::OpenItem(QTreeWidgetItem* node) {
             if (note) actwriter::OpenTextItem(this, *m_item);
             else actwriter::OpenTableItem(this, *m_item);
             break;
-        // Title pages are printed; the printable document is still to come.
-        case cls_ITEM::Type::Title:
+        // A title page has nothing to edit: it is printed.
+        case cls_ITEM::Type::Title: actwriter::PrintItem(*m_item); break;
         case cls_ITEM::Type::Heading: break;
     }
     SetDatePanel();
+}
+
+void frm_MAIN::Print() {
+    if (!m_act || !m_act->ITEMs()) return;
+    frm_PRINT dialog(*m_act, this);
+    actwriter::RunModal(dialog);
 }
 
 void frm_MAIN::SaveFailed() { pub_LANG::ShowMessage(2, m_session.Document().LastError().ToString()); }

@@ -54,6 +54,8 @@ public:
     void DeleteAct();
     void MoveAct(bool up);
     void Analyse();
+    // The print dialog of the current act.
+    void Print();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "frm_TABLE.h"
 
+#include "frm_PRINT.h"
+
 #include "Cp1251.h"
 #include "Images.h"
 #include "ModalRun.h"
@@ -134,6 +136,7 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     connect(Action("mn_DOWN"), &QAction::triggered, this, [this] { MoveRow(false); });
     connect(Action("mn_NORM"), &QAction::triggered, this, &frm_TABLE::ImportNorms);
     connect(Action("mn_SAVE"), &QAction::triggered, this, [this] { Save(); });
+    connect(Action("mn_PRINT"), &QAction::triggered, this, [this] { actwriter::PrintItem(m_item); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (b_LOAD || row < 0) return;
         m_row = row;
@@ -418,9 +421,8 @@ void frm_TABLE::SetCommands() {
 void frm_TABLE::SetModified(bool modified) {
     m_modified = modified;
     Action("mn_SAVE")->setEnabled(modified);
-    // The printable document is made by a writer still to come; until then
-    // printing stays off.
-    Action("mn_PRINT")->setEnabled(false);
+    // The print shows what is saved.
+    Action("mn_PRINT")->setEnabled(!modified);
     vandrel::SyncToolbar(m_tbr, this);
 }
 

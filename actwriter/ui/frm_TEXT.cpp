@@ -1,5 +1,7 @@
 #include "frm_TEXT.h"
 
+#include "frm_PRINT.h"
+
 #include "Images.h"
 #include "ModalRun.h"
 #include "Text.h"
@@ -80,6 +82,7 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : ItemDialog(pare
     setWindowTitle(actwriter::ItemCaption(item, m_form.Name()));
 
     connect(Action("mn_SAVE"), &QAction::triggered, this, [this] { Save(); });
+    connect(Action("mn_PRINT"), &QAction::triggered, this, [this] { actwriter::PrintItem(m_item); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { EditRow(row); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { RowEntered(row); });
     m_grid->installEventFilter(this);
@@ -147,9 +150,8 @@ void frm_TEXT::RowEntered(int r) {
 void frm_TEXT::SetModified(bool modified) {
     m_modified = modified;
     Action("mn_SAVE")->setEnabled(modified);
-    // The printable document is made by a writer still to come; until then
-    // printing stays off.
-    Action("mn_PRINT")->setEnabled(false);
+    // The print shows what is saved.
+    Action("mn_PRINT")->setEnabled(!modified);
     vandrel::SyncToolbar(m_tbr, this);
 }
 

@@ -33,6 +33,7 @@ QIcon ImageIcon(const QString& key) {
         {"UP", QStyle::SP_ArrowUp},
         {"DOWN", QStyle::SP_ArrowDown},
         {"PRINT", QStyle::SP_FileDialogContentsView},
+        {"PAGE", QStyle::SP_FileIcon},
         // The act editor: items of an act and the commands of its windows.
         {"TITLE", QStyle::SP_FileDialogInfoView},
         {"TABLE", QStyle::SP_FileDialogListView},

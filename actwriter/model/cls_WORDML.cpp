@@ -1,0 +1,422 @@
+#include "cls_WORDML.h"
+
+#include "Number.h"
+#include "cls_COLUMN.h"
+#include "cls_ITEM.h"
+#include "cls_ROW.h"
+#include "cls_STAT.h"
+#include "cls_TEXT.h"
+#include "cls_TRA.h"
+#include "cls_XML.h"
+#include "pub_CONV.h"
+#include "pub_LANG.h"
+#include "pub_PATH.h"
+#include "pub_XML.h"
+
+#include <QString>
+
+#include <cstring>
+#include <filesystem>
+
+using vandrel::FirstWord;
+using vandrel::IsWord;
+using vandrel::WordChild;
+using vandrel::WordChildren;
+
+namespace {
+
+constexpr const char* kDash = "—";
+
+bool IsTitlePage(const std::string& tid) { return tid == "0_000100" || tid == "1_000100"; }
+bool ForcesBlocks(const std::string& tid) { return tid == "0_031000" || tid == "1_270000"; }
+
+// The first element of local name `name` in the auxiliary namespace, the
+// node itself included.
+xmlNodePtr FirstAux(xmlNodePtr node, const char* name) {
+    if (!node) return nullptr;
+    if (node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
+        std::strcmp(reinterpret_cast<const char*>(node->ns->href), kWordAuxNs) == 0 &&
+        std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0)
+        return node;
+    for (xmlNodePtr n = node->children; n; n = n->next)
+        if (xmlNodePtr found = FirstAux(n, name)) return found;
+    return nullptr;
+}
+
+xmlNodePtr Root(xmlDocPtr doc) { return doc ? xmlDocGetRootElement(doc) : nullptr; }
+
+void Remove(xmlNodePtr node) {
+    if (!node) return;
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
+}
+
+xmlNodePtr Ancestor(xmlNodePtr node, const char* localName) {
+    for (xmlNodePtr n = node ? node->parent : nullptr; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+        if (IsWord(n, localName)) return n;
+    return nullptr;
+}
+
+std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
+
+// The element w:<name> of `parent`, appended when it has none.
+xmlNodePtr WordChildOrNew(const vandrel::WordTemplate& doc, xmlNodePtr parent, const char* name) {
+    if (xmlNodePtr found = WordChild(parent, name)) return found;
+    return xmlAddChild(parent, doc.NewWordElement(name).release());
+}
+
+// Runs a loader for the export when the item has nothing loaded, and
+// unloads afterwards; leaves data a window loaded as it is.
+template <typename Loaded, typename Load, typename Unload>
+void WithLoaded(Loaded loaded, Load load, Unload unload, const std::function<void()>& work) {
+    const bool own = !loaded();
+    if (own && !load()) return;
+    work();
+    if (own) unload();
+}
+
+}  // namespace
+
+cls_WORDML::cls_WORDML(cls_TRA* act) : m_act(act) {}
+
+void cls_WORDML::SetItem(cls_ITEM* item) {
+    m_item = item;
+    if (!m_start) m_start = item;
+    OutFilePath = pub_PATH::TmpPath() + m_act->TID() + " " + (m_start ? m_start->Code() : std::string()) + " " +
+                  pub_CONV::FileStamp() + ".xml";
+}
+
+bool cls_WORDML::InsertOwnSectionProperties() {
+    if (!m_item || !Loaded() || IsTitlePage(m_item->TID())) return false;
+    xmlNodePtr old = FirstWord(Root(Source()), "sectPr");
+    if (!old) return false;
+    vandrel::XmlDoc pages = pub_XML::LoadDic("PAGE_LIT");
+    vandrel::XmlDoc xsl = pub_XML::LoadXsl("WML/wml_SECTION_PROP_" + pub_LANG::Code());
+    pub_XML::SetXslParam(xsl.get(), "v_START_PAGE_NUM", vandrel::number::Integer(m_item->StartPageNum()));
+    pub_XML::SetXslParam(xsl.get(), "v_PAGES_COUNT", vandrel::number::Integer(ReservedPages()));
+    pub_XML::TransformResult made = pub_XML::TransformWith(pages.get(), xsl.get());
+    xmlNodePtr props = made.doc ? FirstWord(Root(made.doc), "sectPr") : nullptr;
+    if (!props) return false;
+    vandrel::InsertCopyBefore(old, props);
+    Remove(old);
+    return true;
+}
+
+void cls_WORDML::ExportTableToWord() {
+    cls_ITEM* item = m_item;
+    if (!item || item->ItemType() != cls_ITEM::Type::Table) return;
+    WithLoaded([&] { return item->Rows() != nullptr; }, [&] { return item->LoadTableData(); },
+               [&] { item->UnloadTableData(); }, [&] {
+        cls_COLUMNs* columns = item->Columns();
+        cls_ROWs* rows = item->Rows();
+        if (!columns || !rows) return;
+        for (int c = 1; c <= columns->Count(); ++c) columns->Item(c)->LoadMergeSource();
+        xmlNodePtr pattern = FindMarkedNode("tr", "TABLE_" + item->Code());
+        if (!pattern) return;
+        const bool merged = item->HasMergedField();
+        xmlNodePtr mergePattern = merged ? FindMarkedNode("tr", "MERGE_" + item->Code()) : nullptr;
+
+        // The print texts first: the merge rule looks at the rows around.
+        const int n = rows->Count();
+        const int m = columns->Count();
+        std::vector<std::vector<std::string>> texts(n, std::vector<std::string>(m));
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < m; ++c)
+                if (cls_CELL* cell = rows->Item(r + 1)->Cell(c + 1)) texts[r][c] = cell->Text(true);
+        const bool forced = ForcesBlocks(item->TID());
+
+        int lastMerge = 0;
+        for (int r = 0; r < n; ++r) {
+            cls_ROW* row = rows->Item(r + 1);
+            xmlNodePtr copy = vandrel::InsertCopyBefore(pattern, pattern);
+            const std::vector<xmlNodePtr> cells = WordChildren(copy, "tc");
+            for (int c = 0; c < m; ++c) {
+                cls_COLUMN* column = columns->Item(c + 1);
+                if (column->HasMergedField()) {
+                    cls_UNIT* unit = row->Unit(c + 1, column->MergedFieldIndex());
+                    const int code = unit ? unit->MergeCode() : 0;
+                    if (unit && code != lastMerge) {
+                        lastMerge = code;
+                        if (mergePattern) {
+                            xmlNodePtr heading = vandrel::InsertCopyBefore(copy, mergePattern);
+                            if (xmlNodePtr t = FirstWord(heading, "t")) {
+                                while (t->children) Remove(t->children);
+                                const std::string text = unit->MergeText();
+                                xmlAddChild(t, xmlNewDocTextLen(Source(), reinterpret_cast<const xmlChar*>(text.data()),
+                                                                static_cast<int>(text.size())));
+                            }
+                        }
+                    }
+                }
+                if (c >= static_cast<int>(cells.size())) continue;
+                xmlNodePtr tc = cells[c];
+                const std::string& s = texts[r][c];
+                SetJustification(tc, s == kDash ? std::string("center") : column->HtmlAlign());
+                if (column->VMerge() && !s.empty() && s != kDash) {
+                    const std::string p = r > 0 ? texts[r - 1][c] : std::string();
+                    const std::string x = r + 1 < n ? texts[r + 1][c] : std::string();
+                    const bool force = forced && (r == 0 || texts[r][0] != texts[r - 1][0]);
+                    if ((p != s && x == s) || force) SetVerticalMerge(tc, vandrel::VerticalMerge::Restart);
+                    else if (p == s) SetVerticalMerge(tc, vandrel::VerticalMerge::Continue);
+                }
+                if (!column->IsInvariant()) WriteCellText(tc, s, true);
+            }
+        }
+        if (n > 0) Remove(pattern);
+        if (merged && mergePattern) Remove(mergePattern);
+    });
+}
+
+void cls_WORDML::ExportTextToWord() {
+    cls_ITEM* item = m_item;
+    if (!item) return;
+    xmlNodePtr pattern = FindMarkedNode("tr", "TEXT_" + item->Code());
+    if (!pattern) return;
+    std::vector<std::string> texts;
+    WithLoaded([&] { return item->TextFields() != nullptr; }, [&] { return item->LoadTextData(); },
+               [&] { item->UnloadTextData(); }, [&] {
+        cls_TEXTs* fields = item->TextFields();
+        for (int i = 1; fields && i <= fields->Count(); ++i)
+            if (!fields->Item(i)->Text().empty()) texts.push_back(fields->Item(i)->Text());
+    });
+    if (!texts.empty()) {
+        for (const std::string& text : texts) {
+            xmlNodePtr copy = vandrel::InsertCopyBefore(pattern, pattern);
+            xmlNodePtr cell = WordChild(copy, "tc");
+            SetJustification(cell, "both");
+            WriteCellText(cell, text, true);
+        }
+        Remove(pattern);
+        return;
+    }
+    if (item->ItemType() == cls_ITEM::Type::Text) {
+        xmlNodePtr cell = WordChild(pattern, "tc");
+        if (!cell) return;
+        WriteCellText(cell, " ", false);
+        xmlNodePtr borders = WordChild(CellProperties(cell), "tcBorders");
+        if (!borders) {
+            vandrel::XmlNode made = NewWordElement("tcBorders");
+            borders = made.get();
+            PutCellProperty(cell, std::move(made));
+        }
+        xmlNodePtr bottom = WordChildOrNew(*this, borders, "bottom");
+        SetWordAttr(bottom, "val", "single");
+        SetWordAttr(bottom, "sz", "8");
+        xmlNodePtr root = Root(Source());
+        xmlNsPtr aux = xmlSearchNsByHref(Source(), root, reinterpret_cast<const xmlChar*>(kWordAuxNs));
+        if (!aux) aux = xmlNewNs(root, reinterpret_cast<const xmlChar*>(kWordAuxNs), reinterpret_cast<const xmlChar*>("wx"));
+        xmlSetNsProp(bottom, aux, reinterpret_cast<const xmlChar*>("bdrwidth"), reinterpret_cast<const xmlChar*>("20"));
+    } else {
+        Remove(Ancestor(pattern, "tbl"));
+    }
+}
+
+void cls_WORDML::ExportOtherToWord() {
+    if (!m_item) return;
+    const std::string code = m_item->Code();
+    std::shared_ptr<cls_STAT> station = CurrentStation();
+    const std::string typeGenitive = station ? station->TypeName(true) : std::string();
+    const std::string prefix = m_act->DU41A() ? typeGenitive + " " : std::string();
+    const std::string name = prefix + m_act->Name();
+    const std::string tid = m_item->TID();
+    // The title page and the confirmation share one template and one
+    // MARK_TRA_NAME: whichever item fills it first keeps it, so the title's
+    // name in capitals is not overwritten by the confirmation's.
+    auto fillName = [&](const std::string& text) {
+        if (m_nameFilled) return;
+        m_nameFilled = FillMark("MARK_TRA_NAME", text, false);
+    };
+    if (IsTitlePage(tid)) {
+        fillName(prefix + Upper(m_act->Name()) + "\n" + (station ? station->RoadName() : ""));
+    } else if (tid == "0_000200" || tid == "1_000200") {
+        FillMark("MARK_CONFIRM_POST", m_act->ConfirmDocType() + " " + m_act->ConfirmPost(), false);
+        FillMark("MARK_CONFIRM_DOC", m_act->ConfirmDocDate() + " " + m_act->ConfirmDocNum(), true);
+        fillName(name);
+    } else if (tid == "0_060100" || tid == "1_350100") {
+        FillMark("MARK_MAKE_POST",
+                 m_act->MakePost() + " " + typeGenitive + " " + (station ? station->Name() : std::string()), false);
+        FillMark("MARK_MAKE_DATE", m_act->MakeDate(), false);
+        FillMark("MARK_MAKE_NAME", m_act->MakeName(), false);
+        fillName(name);
+    } else if (tid == "0_060200" || tid == "1_350200") {
+        FillMark("MARK_INSPECT_POST", m_act->InspectPost(), false);
+        FillMark("MARK_INSPECT_DATE", m_act->InspectDate(), false);
+        FillMark("MARK_INSPECT_NAME", m_act->InspectName(), false);
+    }
+}
+
+int cls_WORDML::ReservedPages() const {
+    const std::vector<cls_ITEM*> group = m_group.empty() && m_start ? actwriter::GroupItems(m_start) : m_group;
+    int pages = 0;
+    for (cls_ITEM* item : group) {
+        if (item->IsAddition()) return 0;
+        pages = std::max(pages, item->PagesCount());
+    }
+    return pages;
+}
+
+int cls_WORDML::InsertBlankPages(int pagesNow) {
+    const int reserved = ReservedPages();
+    if (!Loaded() || !m_item || reserved < 2 || pagesNow < 1 || pagesNow >= reserved) return 0;
+    xmlNodePtr root = Root(Source());
+    xmlNodePtr props = FirstWord(root, "sectPr");
+    if (!props) return 0;
+    // The heading to repeat is that of the item's own table; a template
+    // without its bookmark falls back on the document's first table.
+    xmlNodePtr table = nullptr;
+    if (m_item->ItemType() == cls_ITEM::Type::Table) {
+        table = Ancestor(FindMarkedNode("tr", "TABLE_" + m_item->Code()), "tbl");
+        if (!table) table = FirstWord(root, "tbl");
+        // A table without heading rows would repeat nothing (and a table
+        // without rows is not a valid document).
+        if (table && !FirstWord(table, "tblHeader")) table = nullptr;
+    }
+    const int missing = reserved - pagesNow;
+    for (int i = 0; i < missing; ++i) {
+        vandrel::XmlNode p = NewWordElement("p");
+        xmlNodePtr r = xmlAddChild(p.get(), NewWordElement("r").release());
+        xmlNodePtr br = xmlAddChild(r, NewWordElement("br").release());
+        SetWordAttr(br, "type", "page");
+        xmlAddPrevSibling(props, p.release());
+        if (!table) continue;
+        xmlNodePtr heading = vandrel::InsertCopyBefore(props, table);
+        for (xmlNodePtr n = heading->children, next; n; n = next) {
+            next = n->next;
+            const bool keep = IsWord(n, "tblPr") || IsWord(n, "tblGrid") || (IsWord(n, "tr") && FirstWord(n, "tblHeader"));
+            if (!keep) Remove(n);
+        }
+    }
+    return missing;
+}
+
+void cls_WORDML::ExportItem(cls_ITEM* item) {
+    SetItem(item);
+    if (item == m_start && !item->IsAddition()) InsertOwnSectionProperties();
+    ExportTableToWord();
+    ExportTextToWord();
+    ExportOtherToWord();
+}
+
+void cls_WORDML::ExportGroup(cls_ITEM* start) {
+    m_start = start;
+    m_group = actwriter::GroupItems(start);
+    for (cls_ITEM* item : m_group) ExportItem(item);
+    // The output is named after the start item, whatever was exported last.
+    if (m_group.empty()) SetItem(start);
+}
+
+namespace actwriter {
+
+std::vector<cls_ITEM*> GroupItems(cls_ITEM* start) {
+    if (!start) return {};
+    if (start->IsAddition()) return {start};
+    std::vector<cls_ITEM*> items;
+    cls_ITEMs* all = start->Items();
+    for (int i = 1; i <= all->Count(); ++i) {
+        cls_ITEM* item = all->Item(i);
+        if (!item->IsAddition() && item->StartPageNum() == start->StartPageNum()) items.push_back(item);
+    }
+    return items;
+}
+
+void CloseSection(xmlNodePtr section) {
+    xmlNodePtr props = FirstWord(section, "sectPr");
+    if (!props) return;
+    xmlNsPtr ns = props->ns;
+    xmlNodePtr p = xmlNewDocNode(section->doc, ns, reinterpret_cast<const xmlChar*>("p"), nullptr);
+    xmlNodePtr pPr = xmlNewChild(p, ns, reinterpret_cast<const xmlChar*>("pPr"), nullptr);
+    xmlAddPrevSibling(props, p);
+    xmlUnlinkNode(props);
+    xmlAddChild(pPr, props);
+}
+
+std::vector<PrintGroup> PrintableGroups(const cls_TRA& act) {
+    std::vector<PrintGroup> groups;
+    if (!act.ITEMs()) return groups;
+    vandrel::XmlDoc xsl = pub_XML::LoadXsl("TRA/TRA_FOR_PRINT");
+    pub_XML::TransformResult listed = pub_XML::TransformWith(act.ITEMs()->DotDocument(), xsl.get());
+    for (xmlNodePtr item : vandrel::Select(listed.doc, "//ITEM[@CODE]"))
+        groups.push_back({vandrel::AttrOr(item, "CODE"), pub_LANG::LangText(item)});
+    return groups;
+}
+
+std::string PrintFilePath(const cls_TRA& act) {
+    return pub_PATH::TmpPath() + act.TID() + " " + pub_CONV::FileStamp() + ".xml";
+}
+
+PrintOutcome PrintGroups(cls_TRA& act, const std::vector<cls_ITEM*>& starts, const std::string& outPath,
+                         const PrintOptions& options) {
+    PrintOutcome out;
+    if (starts.empty()) return out;
+    std::vector<std::unique_ptr<cls_WORDML>> groups;
+    int done = 0;
+    for (cls_ITEM* start : starts) {
+        auto writer = std::make_unique<cls_WORDML>(&act);
+        const std::string dot = start->PrintDotPath();
+        const bool loaded =
+            options.showMessages ? writer->IsDotLoaded(dot) : writer->Load(dot) == vandrel::DotLoad::Loaded;
+        if (loaded) {
+            writer->ExportGroup(start);
+            groups.push_back(std::move(writer));
+        } else {
+            out.missing.push_back(dot);
+        }
+        if (options.progress) options.progress(++done, static_cast<int>(starts.size()));
+    }
+    if (groups.empty()) {
+        out.result = PrintResult::NoTemplate;
+        return out;
+    }
+
+    // Reserved pages: every group to pad is saved and counted in one go.
+    out.result = PrintResult::Printed;
+    std::vector<cls_WORDML*> padded;
+    std::vector<std::string> files;
+    if (options.counter) {
+        for (auto& g : groups) {
+            if (g->ReservedPages() < 2) continue;
+            if (g->Save(&out.error) != vandrel::SaveResult::Saved) {
+                out.result = PrintResult::WriteFailed;
+                return out;
+            }
+            padded.push_back(g.get());
+            files.push_back(g->OutFilePath);
+        }
+    }
+    if (!files.empty()) {
+        const std::vector<int> counts = options.counter(files);
+        for (std::size_t i = 0; i < padded.size(); ++i) {
+            const int count = i < counts.size() ? counts[i] : 0;
+            if (count < 1) {
+                out.result = PrintResult::PageCountFailed;
+                out.error = files[i];
+                continue;
+            }
+            padded[i]->InsertBlankPages(count);
+        }
+        // The first group's file stays in Tmp/ like a print of its item; the
+        // others were only needed for their page counts.
+        std::error_code ec;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (padded[i] != groups.front().get()) std::filesystem::remove(files[i], ec);
+    }
+
+    // Joining: the first group's document takes the sections of the others.
+    cls_WORDML& result = *groups.front();
+    const std::size_t t = groups.size();
+    xmlNodePtr body = FirstWord(xmlDocGetRootElement(result.Source()), "body");
+    if (t > 1) CloseSection(FirstAux(body, "sect"));
+    for (std::size_t d = 1; d < t && body; ++d) {
+        xmlNodePtr section = FirstAux(xmlDocGetRootElement(groups[d]->Source()), "sect");
+        if (!section) continue;
+        xmlNodePtr moved = vandrel::AppendCopy(body, section);
+        if (d + 1 < t) CloseSection(moved);
+        groups[d]->UnloadDot();
+    }
+    out.groups = static_cast<int>(t);
+    result.OutFilePath = outPath;
+    if (result.Save(&out.error) != vandrel::SaveResult::Saved) out.result = PrintResult::WriteFailed;
+    return out;
+}
+
+}  // namespace actwriter
