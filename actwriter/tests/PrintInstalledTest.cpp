@@ -88,10 +88,12 @@ TEST_P(PrintInstalled, WholeActPrintsIntoOneDocumentOfSections) {
         if (item->StartPageNum() == 0 || code == "000200" || code == "060100" || code == "060200" ||
             code == "350100" || code == "350200")
             continue;
-        if (item->ItemType() == cls_ITEM::Type::Table)
+        if (item->ItemType() == cls_ITEM::Type::Table) {
             EXPECT_EQ(Count(doc.get(), "//*[@*[local-name()='name']='TABLE_" + code + "']"), 1u) << code;
-        if (item->ItemType() == cls_ITEM::Type::Text)
+        }
+        if (item->ItemType() == cls_ITEM::Type::Text) {
             EXPECT_EQ(Count(doc.get(), "//*[@*[local-name()='name']='TEXT_" + code + "']"), 1u) << code;
+        }
     }
     for (const char* mark : {"MARK_TRA_NAME", "MARK_CONFIRM_POST", "MARK_CONFIRM_DOC", "MARK_MAKE_POST",
                              "MARK_MAKE_DATE", "MARK_MAKE_NAME", "MARK_INSPECT_POST", "MARK_INSPECT_DATE",
