@@ -226,7 +226,7 @@ void frm_MAIN::BuildStationList() {
     const std::string version = pub_PUBLIC::VersionString();
     vandrel::OnAllCores(toWrite.size(), [&](std::size_t k) {
         vandrel::SetHeadAttributes(paths[toWrite[k]], {{"version", version}, {"pr_locked", "0"}}, &errors[k]);
-    });
+    }, 4);
     std::string unwritten, reason;
     for (std::size_t k = 0; k < toWrite.size(); ++k) {
         if (errors[k].Empty()) continue;

@@ -253,13 +253,13 @@ StationSummary SummariseStationFile(const std::string& path) {
     return SummariseBytes(bytes, path);
 }
 
-void OnAllCores(std::size_t count, const std::function<void(std::size_t)>& work) {
+void OnAllCores(std::size_t count, const std::function<void(std::size_t)>& work, unsigned perCore) {
     InitXml();  // before any thread parses
     std::atomic<std::size_t> next{0};
     auto run = [&] {
         for (std::size_t i = next++; i < count; i = next++) work(i);
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency()) * std::max(1u, perCore);
     std::vector<std::thread> helpers;
     for (unsigned i = 1; i < cores && i < count; ++i) helpers.emplace_back(run);
     run();

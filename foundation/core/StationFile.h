@@ -85,7 +85,9 @@ bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std:
 
 // Runs `work(0)` .. `work(count - 1)` spread over the processor's cores and
 // returns when all have run. `work` must be safe to run on several threads.
-void OnAllCores(std::size_t count, const std::function<void(std::size_t)>& work);
+// Work that waits for the disk (saves, each synced before its rename) may
+// run `perCore` threads a core, so that one thread's wait is another's turn.
+void OnAllCores(std::size_t count, const std::function<void(std::size_t)>& work, unsigned perCore = 1);
 
 // Removes temporary files of station documents (`<code>_TRA.xml.XXXXXX`)
 // that a program killed between writing and renaming left in `folder`.
