@@ -18,9 +18,9 @@ from xml.sax.saxutils import escape
 HERE = os.path.dirname(os.path.abspath(__file__))
 DOT = os.path.join(HERE, "..", "installation", "Dot")
 
-spec = importlib.util.spec_from_file_location("print_templates", os.path.join(HERE, "print-templates.py"))
-pt = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(pt)
+found = importlib.util.spec_from_file_location("print_templates", os.path.join(HERE, "print-templates.py"))
+pt = importlib.util.module_from_spec(found)
+found.loader.exec_module(pt)
 
 WIDTH = 11906 - 1134 - 1134  # A4 portrait inside the margins
 
