@@ -45,7 +45,7 @@ dpkg-deb --ctrl-tarfile "$srv" | tar -xO ./conffiles 2>/dev/null | grep -qx /etc
 ! dpkg-deb -c "$srv" | grep -q ' \./opt' || fail "the server's package carries a folder under /opt"
 for deb in "$ws" "$srv"; do
   name=$(dpkg-deb --field "$deb" Package)
-  for f in copyright changelog.Debian.gz README.Debian; do
+  for f in copyright changelog.gz README.Debian; do
     dpkg-deb -c "$deb" | grep -q " \./usr/share/doc/$name/$f\$" || fail "$name carries no $f"
   done
 done
