@@ -32,6 +32,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -237,19 +238,36 @@ public:
         crypto_auth_hmacsha256_final(&state, tag);
         return std::string(reinterpret_cast<const char*>(tag), sizeof tag);
     }
-    bool Holds(const std::string& tag) {
-        if (m_lifetime.count() <= 0) return false;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_tags.find(tag);
-        if (it == m_tags.end()) return false;
-        if (Clock::now() < it->second) return true;
-        m_tags.erase(it);
-        return false;
+    // True when the tag verified a short while ago, or `check` verifies it
+    // now. Requests that carry the same tag at the same moment wait for the
+    // one check under way instead of paying for their own; its failure is
+    // their answer too, and is not kept.
+    bool Verified(const std::string& tag, const std::function<bool()>& check) {
+        std::promise<bool> result;
+        std::shared_future<bool> pending;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto now = Clock::now();
+            if (const auto it = m_tags.find(tag); it != m_tags.end()) {
+                if (now < it->second) return true;
+                m_tags.erase(it);
+            }
+            if (const auto it = m_pending.find(tag); it != m_pending.end()) pending = it->second;
+            else m_pending.emplace(tag, result.get_future().share());
+        }
+        if (pending.valid()) return pending.get();
+        const bool ok = check();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pending.erase(tag);
+            if (ok && m_lifetime.count() > 0) Remember(tag, Clock::now());
+        }
+        result.set_value(ok);
+        return ok;
     }
-    void Remember(const std::string& tag) {
-        if (m_lifetime.count() <= 0) return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto now = Clock::now();
+
+private:
+    void Remember(const std::string& tag, Clock::time_point now) {
         if (m_tags.size() >= 100000) {
             for (auto it = m_tags.begin(); it != m_tags.end();) it = it->second <= now ? m_tags.erase(it) : std::next(it);
             if (m_tags.size() >= 100000) m_tags.clear();
@@ -257,11 +275,11 @@ public:
         m_tags[tag] = now + m_lifetime;
     }
 
-private:
     const Clock::duration m_lifetime;
     unsigned char m_key[crypto_auth_hmacsha256_KEYBYTES];
     std::mutex m_mutex;
     std::unordered_map<std::string, Clock::time_point> m_tags;
+    std::unordered_map<std::string, std::shared_future<bool>> m_pending;
 };
 
 // The deadline of every request head: from a connection's start, and again
@@ -594,15 +612,15 @@ private:
         const auto it = accounts.find(login);
         const bool known = it != accounts.end();
         const std::string& hash = known ? it->second : m_dummyHash;
-        const std::string tag = m_verified.Tag(login, password, hash);
-        if (known && m_verified.Holds(tag)) return Admission::Admitted;
-        const bool ok = Verify(hash, password) && known;
+        // An unknown login is checked on its own, every time, against the dummy hash.
+        const bool ok = known ? m_verified.Verified(m_verified.Tag(login, password, hash),
+                                                    [&] { return Verify(hash, password); })
+                              : (Verify(hash, password), false);
         if (!ok) {
             m_throttle.Failed(login, exchange.address);
             Fail(res, 401, "Unauthorized");
             return Admission::Refused;
         }
-        m_verified.Remember(tag);
         m_throttle.Succeeded(login, exchange.address);
         return Admission::Admitted;
     }

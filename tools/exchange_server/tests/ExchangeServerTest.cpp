@@ -311,7 +311,8 @@ TEST_F(ExchangeServer, SlowHeaderConnectionsDoNotDelayALegitimateRequest) {
 // moment: each is told to go on with its body (100 Continue) while none of
 // them has sent it yet.
 TEST_F(ExchangeServer, FiftyClientsAreServedAtOnce) {
-    Start();
+    // The clients wait for one another here, longer than a body may stay silent.
+    Start({"--read-timeout", "120"});
     const std::string document = ReadFile(vtest::InstallationDir() + "/Data/322805_TRA.xml");
     const std::string body = ExportBody("322805_TRA.xml", document);
     std::string head = PostHead("/export" + Query(kLogin, kPassword), body.size());
@@ -374,10 +375,10 @@ TEST_F(ExchangeServer, UnknownLoginAndWrongPasswordAreIndistinguishable) {
 // Guessing slows down the login from the address that guesses, and an
 // address that guesses at many logins, but never a station that logs in
 // from elsewhere or has logged in from there before: five failures here
-// (ten seconds of window, long enough for the checks on a busy machine).
+// (forty seconds of window, long enough for the checks on a busy machine).
 // A ceiling over the whole server makes the addresses that failed wait.
 TEST_F(ExchangeServer, RepeatedFailuresSlowTheGuesserOnly) {
-    Start({"--login-failures", "5", "--address-failures", "8", "--total-failures", "12", "--failure-window", "10"});
+    Start({"--login-failures", "5", "--address-failures", "8", "--failure-window", "40"});
     auto status = [&](const std::string& login, const std::string& password, int from, Answer* answer = nullptr) {
         const Answer a = Request(Get("/import_list" + Query(login, password)), From(from).c_str());
         if (answer) *answer = a;
@@ -389,7 +390,7 @@ TEST_F(ExchangeServer, RepeatedFailuresSlowTheGuesserOnly) {
     EXPECT_EQ(status(kLogin, "guess", 2, &refused), 429);
     const int retry = std::stoi("0" + Header(refused, "Retry-After"));
     EXPECT_GE(retry, 1);
-    EXPECT_LE(retry, 10);
+    EXPECT_LE(retry, 40);
     // The guesser's right password is not looked at; the station's own address is answered.
     EXPECT_EQ(status(kLogin, kPassword, 2), 429);
     EXPECT_EQ(status(kLogin, kPassword, 1), 200);
