@@ -40,13 +40,15 @@ grep -q '^ExecStart=/usr/bin/vandrel-exchange-server ' "$unit" || fail "the serv
 
 # The administrator's options survive upgrades; the server's package puts
 # nothing in the workstation's folder.
-dpkg-deb --ctrl-tarfile "$srv" | tar -xO ./conffiles 2>/dev/null | grep -qx /etc/default/vandrel-exchange-server ||
-  fail "the server's options are not a conffile"
-! dpkg-deb -c "$srv" | grep -q ' \./opt' || fail "the server's package carries a folder under /opt"
+dpkg-deb --ctrl-tarfile "$srv" | tar -xO ./conffiles > "$root/conffiles" 2>/dev/null || true
+grep -qx /etc/default/vandrel-exchange-server "$root/conffiles" || fail "the server's options are not a conffile"
+dpkg-deb -c "$srv" > "$root/server-files.txt"
+! grep -q ' \./opt' "$root/server-files.txt" || fail "the server's package carries a folder under /opt"
 for deb in "$ws" "$srv"; do
   name=$(dpkg-deb --field "$deb" Package)
+  dpkg-deb -c "$deb" > "$root/files.txt"
   for f in copyright changelog.gz README.Debian; do
-    dpkg-deb -c "$deb" | grep -q " \./usr/share/doc/$name/$f\$" || fail "$name carries no $f"
+    grep -q " \./usr/share/doc/$name/$f\$" "$root/files.txt" || fail "$name carries no $f"
   done
 done
 grep -q 'update_key.pub' "$root/usr/share/doc/vandrel/README.Debian" || fail "nothing says how to place the update key"
