@@ -482,10 +482,10 @@ void FillProfile(const WordTemplate& doc, const DocumentSource& src, cls_PART& p
             if (!((m1 <= v && v < m2) || (i == n && v == m2)) || a.Length <= 0.0f) continue;
             const double x = (v - m1) / a.Length * w;
             const std::string text = m.NameShort() + " (" + DrawingNumber(v) + ")";
-            // A name ends at its mark in the last area, and wherever it
-            // would run off the drawing.
+            // A name ends at its mark in the last area and on the right half
+            // of the drawing, so that names crowd outwards from the middle.
             shoecalc::LabelRequest r = request(markName, text, left + x, shoecalc::LabelAnchor::Start);
-            if (i == n || left + x + r.width > cellLeft.back())
+            if (i == n || left + x > cellLeft.back() / 2.0 || left + x + r.width > cellLeft.back())
                 r.anchor = shoecalc::LabelAnchor::End;
             Pending p{i, markName, text, r};
             p.line = markLine;
@@ -656,7 +656,7 @@ void FillClassical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
     }
     if (patterns.size() < 4) return;
     const auto figures = AreaFiguresOf(part, record.Profile, record.Formula);
-    std::vector<xmlNodePtr> zoneCells;
+    std::vector<xmlNodePtr> zoneCells[3];
     for (const cls_ZONE& z : record.Zones.Items()) {
         const ListTexts whole = TextsOf(z.Areas, src, part.WagonLength);
         xmlNodePtr rows[4];
@@ -687,12 +687,14 @@ void FillClassical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
         fill(rows[1], "MARK_ZONE_CAPACITY", whole.capacity);
         fill(rows[2], "MARK_ZONE_LENGTH", whole.length);
         fill(rows[3], "MARK_ZONE_GRADIENT", whole.gradient);
-        for (const auto* cells : {&resCells, &capCells, &lenCells})
-            for (std::size_t c = 3; c < cells->size() && c < static_cast<std::size_t>(n) + 3; ++c)
-                zoneCells.push_back((*cells)[c]);
+        const std::vector<xmlNodePtr>* kinds[3] = {&resCells, &capCells, &lenCells};
+        for (int kind = 0; kind < 3; ++kind)
+            for (std::size_t c = 3; c < kinds[kind]->size() && c < static_cast<std::size_t>(n) + 3; ++c)
+                zoneCells[kind].push_back((*kinds[kind])[c]);
     }
-    // One size for the figures of every zone.
-    if (n > 1) FitOnOneLine(doc, zoneCells);
+    // Forces, capacities and lengths each in one size through all zones.
+    if (n > 1)
+        for (const auto& cells : zoneCells) FitOnOneLine(doc, cells);
 }
 
 // --- the graphical report (codes 5, 6) ---------------------------------------------------

@@ -106,8 +106,9 @@ MarkLabels LayOutMarkNames(const QRectF& area, const Frame& f, const cls_TRACK& 
         r.x = f.X(m.Value);
         r.width = fm.horizontalAdvance(out.texts.back()) + 2.0;
         r.height = fm.height();
-        // Near the right edge a name ends at its mark.
-        if (r.x + r.width > area.right() - 2) r.anchor = shoecalc::LabelAnchor::End;
+        // On the right half of the drawing a name ends at its mark, so that
+        // names crowd outwards from the middle as they do towards the ends.
+        if (r.x > f.plot.center().x() || r.x + r.width > area.right() - 2) r.anchor = shoecalc::LabelAnchor::End;
         requests.push_back(r);
     }
     shoecalc::LabelStrip strip;
@@ -151,7 +152,6 @@ void DrawProfile(QPainter& p, const QRectF& area, const cls_TRACK& track, const 
     }
     p.setFont(small);
     const QRectF plot = frame.plot;
-    const float lo = frame.lo, hi = frame.hi;
     const double hmin = frame.hmin, hmax = frame.hmax;
     const std::vector<QPointF>& heights = frame.heights;
     const double leftMargin = frame.leftMargin, bandHeight = frame.bandHeight;
