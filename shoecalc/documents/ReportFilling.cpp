@@ -123,23 +123,17 @@ void SetCellTwips(const WordTemplate& doc, xmlNodePtr cell, int twips) {
     doc.SetWordAttr(width, "type", "dxa");
 }
 
+// The size of a cell's own text. The text shapes of a drawing in the cell
+// keep the sizes their rows and boxes are made for.
 void SetFontHalfPoints(const WordTemplate& doc, xmlNodePtr node, int halfPoints) {
     for (xmlNodePtr n = node->children; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE) continue;
+        if (n->type != XML_ELEMENT_NODE || vandrel::IsWord(n, "pict")) continue;
         if (vandrel::IsWord(n, "sz") || vandrel::IsWord(n, "sz-cs")) doc.SetWordAttr(n, "val", num::Integer(halfPoints));
         SetFontHalfPoints(doc, n, halfPoints);
     }
 }
 
-// The size of a per-area cell's own text. The text shapes of a drawing in
-// the cell keep the sizes their rows and boxes are made for.
-void SetFontSizes(const WordTemplate& doc, xmlNodePtr node, int points) {
-    for (xmlNodePtr n = node->children; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE || vandrel::IsWord(n, "pict")) continue;
-        if (vandrel::IsWord(n, "sz") || vandrel::IsWord(n, "sz-cs")) doc.SetWordAttr(n, "val", num::Integer(points * 2));
-        SetFontSizes(doc, n, points);
-    }
-}
+void SetFontSizes(const WordTemplate& doc, xmlNodePtr node, int points) { SetFontHalfPoints(doc, node, points * 2); }
 
 int FontHalfPoints(xmlNodePtr cell) {
     const xmlNodePtr sz = vandrel::FirstWord(cell, "sz");
