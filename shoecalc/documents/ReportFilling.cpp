@@ -290,6 +290,18 @@ void SetShapeText(const WordTemplate& doc, xmlNodePtr shape, const std::string& 
     xmlNodeAddContent(t, reinterpret_cast<const xmlChar*>(text.c_str()));
 }
 
+// A copy of the text shape `pattern` with `text` in the box laid out for it
+// (the drawing's coordinates), inside the cell whose left edge is at
+// `cellLeft`.
+void WriteLabel(const WordTemplate& doc, xmlNodePtr pattern, const std::string& text, const shoecalc::LabelBox& box,
+                double cellLeft) {
+    xmlNodePtr copy = vandrel::InsertCopyBefore(pattern, pattern);
+    SetShapeText(doc, copy, text);
+    SetStyleValue(copy, "width", box.width);
+    SetStyleValue(copy, "margin-left", box.left - cellLeft);
+    SetStyleValue(copy, "margin-top", box.top);
+}
+
 void Remove(xmlNodePtr node) {
     if (!node) return;
     xmlUnlinkNode(node);
@@ -512,11 +524,7 @@ void FillProfile(const WordTemplate& doc, const DocumentSource& src, cls_PART& p
             if (p.line)
                 SetLine(vandrel::InsertCopyBefore(p.line, p.line), cellX, boxes[j] ? boxes[j]->bottom() : 0.0, cellX, H);
             if (!boxes[j] || !p.pattern) continue;
-            xmlNodePtr copy = vandrel::InsertCopyBefore(p.pattern, p.pattern);
-            SetShapeText(doc, copy, p.text);
-            SetStyleValue(copy, "width", boxes[j]->width);
-            SetStyleValue(copy, "margin-left", boxes[j]->left - cellLeft[static_cast<std::size_t>(p.area - 1)]);
-            SetStyleValue(copy, "margin-top", boxes[j]->top);
+            WriteLabel(doc, p.pattern, p.text, *boxes[j], cellLeft[static_cast<std::size_t>(p.area - 1)]);
         }
     };
     if (!ordinates.empty()) {
@@ -855,11 +863,7 @@ void FillGraphical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
         const auto boxes = shoecalc::PlaceLabels(requests, strip, taken);
         for (std::size_t j = 0; j < labels.size(); ++j) {
             if (!boxes[j]) continue;
-            xmlNodePtr copy = vandrel::InsertCopyBefore(labels[j].pattern, labels[j].pattern);
-            SetShapeText(doc, copy, labels[j].text);
-            SetStyleValue(copy, "width", boxes[j]->width);
-            SetStyleValue(copy, "margin-left", boxes[j]->left - labels[j].cellLeft);
-            SetStyleValue(copy, "margin-top", boxes[j]->top);
+            WriteLabel(doc, labels[j].pattern, labels[j].text, *boxes[j], labels[j].cellLeft);
         }
     };
     auto byX = [](std::vector<Pending>& v) {
