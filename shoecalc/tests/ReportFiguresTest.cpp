@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <cmath>
 #include <filesystem>
@@ -75,6 +76,28 @@ std::vector<std::vector<std::string>> ForceRows(const std::string& path) {
     return rows;
 }
 
+// A track of twenty elements of 50 m, each falling between 1,5 and 3,5 per
+// mille: narrow columns for every figure.
+std::string TwentyElements() {
+    std::vector<sctest::AreaRow> areas;
+    for (int i = 0; i < 20; ++i) areas.push_back({50.0f, -1.5f - static_cast<float>((i * 3) % 5) * 0.5f});
+    return sctest::ProfileXml({{"стр. 7", 0}, {"стр. 9", 1000}}, areas);
+}
+
+// The text of a PDF as poppler reads it, every run of white space one blank.
+std::string PdfText(const std::string& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(60000);
+    std::string text = p.readAllStandardOutput().toStdString(), out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
+}
+
 std::optional<int> MarkAt(const cls_MARKs& marks, float value) {
     for (int i = 1; i <= marks.Count(); ++i)
         if (marks.Item(i).Value == value) return i;
@@ -94,6 +117,7 @@ protected:
                                               "<TRACK CODE=\"1\" NUM=\"3\">" +
                                                   sctest::ProfileXml({{"стр. 1", 0}, {"г.с. 5", 310}, {"стр. 2", 640}},
                                                                      {{180, -2.0f}, {130, -3.5f}, {90, -1.5f}, {240, -2.5f}}) +
+                                                  "<CALCs/></TRACK><TRACK CODE=\"2\" NUM=\"5\">" + TwentyElements() +
                                                   "<CALCs/></TRACK></PARK></PARK_SYSTEM></PARKI>"));
         pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
         fs::create_directories(install.Path("Tmp"));
@@ -213,4 +237,39 @@ TEST_F(ReportFigures, EveryZoneOfTheSampleStationsAgreesWithTheCalculation) {
     EXPECT_GT(withLoco, 0);
     EXPECT_GT(steepest, 0);
     EXPECT_GT(directionTwo, 0);
+}
+
+TEST_F(ReportFigures, TwentyElementsKeepEveryForceOnOneLine) {
+    // The classical report and the initial data of twenty elements, as the
+    // office program lays them out: a force broken over lines would not
+    // read back whole.
+    for (const char* report : {"classical", "raw"}) {
+        SCOPED_TRACE(report);
+        const Choice c{"012345", 2, 1, 2, 1, 0, 2, 1, "classical"};
+        const QStringList base = QStringList{"--install", QString::fromStdString(install.Base())} + c.Args() +
+                                 QStringList{"--report", report, "--out"};
+        const std::string xml = install.Path(std::string("Tmp/") + report + "20.xml");
+        const std::string pdf = install.Path(std::string("Tmp/") + report + "20.pdf");
+        ASSERT_EQ(vtest::RunTool(NORMS_EXE, base + QStringList{QString::fromStdString(xml)}).exitCode, 0);
+        const vtest::ToolRun r = vtest::RunTool(NORMS_EXE, base + QStringList{QString::fromStdString(pdf), "--pdf"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // The forces as written: the zones' rows of the classical report,
+        // the rows of both formulas in the initial data.
+        std::vector<std::string> forces;
+        vandrel::WordTemplate doc;
+        ASSERT_EQ(doc.Load(xml), vandrel::DotLoad::Loaded);
+        for (xmlNodePtr row : vandrel::Select(doc.Source(), "//*[local-name()='tr']")) {
+            const auto cells = vandrel::WordChildren(row, "tc");
+            if (cells.size() < 20) continue;
+            const std::string label = vandrel::NodeText(cells[1]);
+            if (label != "Потреба в башмаках" && label.find("Потреба в башмаках за формулою") != 0) continue;
+            for (xmlNodePtr cell : cells) {
+                const std::string t = vandrel::NodeText(cell);
+                if (t.size() >= 5 && t.find(',') != std::string::npos && t.find(' ') == std::string::npos) forces.push_back(t);
+            }
+        }
+        EXPECT_GE(forces.size(), 20u);
+        const std::string text = PdfText(pdf);
+        for (const std::string& f : forces) EXPECT_NE(text.find(f), std::string::npos) << f << " is broken over lines";
+    }
 }
