@@ -21,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <cmath>
 #include <filesystem>
@@ -82,20 +81,6 @@ std::string TwentyElements() {
     std::vector<sctest::AreaRow> areas;
     for (int i = 0; i < 20; ++i) areas.push_back({50.0f, -1.5f - static_cast<float>((i * 3) % 5) * 0.5f});
     return sctest::ProfileXml({{"стр. 7", 0}, {"стр. 9", 1000}}, areas);
-}
-
-// The text of a PDF as poppler reads it, every run of white space one blank.
-std::string PdfText(const std::string& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(pdf), "-"});
-    p.waitForFinished(60000);
-    std::string text = p.readAllStandardOutput().toStdString(), out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
 }
 
 std::optional<int> MarkAt(const cls_MARKs& marks, float value) {
@@ -269,7 +254,7 @@ TEST_F(ReportFigures, TwentyElementsKeepEveryForceOnOneLine) {
             }
         }
         EXPECT_GE(forces.size(), 20u);
-        const std::string text = PdfText(pdf);
+        const std::string text = sctest::PdfText(pdf);
         for (const std::string& f : forces) EXPECT_NE(text.find(f), std::string::npos) << f << " is broken over lines";
     }
 }
