@@ -192,9 +192,10 @@ PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::str
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(office, args);
-    // A batch of documents takes a few seconds each; the wait is generous
-    // but bounded, so that a hung office does not hang its caller.
-    const int limit = 60000 + 20000 * static_cast<int>(documents.size());
+    // A batch of documents takes a few seconds each, and an office start on
+    // a busy machine well over a minute; the wait is generous but bounded,
+    // so that a hung office does not hang its caller.
+    const int limit = 180000 + 20000 * static_cast<int>(documents.size());
     if (!process.waitForStarted() || !process.waitForFinished(limit)) {
         process.kill();
         process.waitForFinished();

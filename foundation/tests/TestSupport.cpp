@@ -178,6 +178,8 @@ bool OfficeConverts(const QString& profile, const std::vector<std::string>& pack
     return false;
 }
 
+}  // namespace
+
 int PdfPages(const std::string& pdf) {
     QProcess p;
     p.start("pdfinfo", {QString::fromStdString(pdf)});
@@ -186,8 +188,6 @@ int PdfPages(const std::string& pdf) {
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
 }
-
-}  // namespace
 
 std::vector<OfficeView> OpenInFreshOffice(const std::vector<std::string>& packages, const std::string& outFolder) {
     std::vector<OfficeView> views(packages.size());

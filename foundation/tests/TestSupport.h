@@ -62,6 +62,9 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
 // start-ups are slow on a busy machine.
 inline constexpr int kOfficeToolTimeoutMs = 600000;
 
+// The number of pages of a PDF as pdfinfo reads it; 0 when it cannot.
+int PdfPages(const std::string& pdf);
+
 // What an office program shows of a printable package (.docx) when it opens
 // it with a fresh profile: LibreOffice converts it, with no setting of ours,
 // to flat ODF, read back here.

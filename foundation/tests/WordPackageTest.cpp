@@ -43,6 +43,7 @@ const char* const kDocument =
     "<w:p><w:pPr><w:sectPr><w:hdr w:type=\"odd\"><w:p><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>11</w:t></w:r>"
     "</w:fldSimple></w:p></w:hdr><w:pgNumType w:start=\"11\" w:fmt=\"lower-roman\"/></w:sectPr></w:pPr></w:p>"
     "</wx:sect><wx:sect><w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"
+    "<w:p><w:r><w:t>кінець</w:t><w:br w:type=\"page\"/></w:r></w:p>"
     "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgNumType w:start=\"13\"/></w:sectPr></wx:sect></w:body>"
     "</w:wordDocument>";
 
@@ -106,7 +107,9 @@ TEST(WordPackage, HoldsThePartsAndSaysWhatTheDocumentSays) {
     // The cells: merges, soft hyphen, blanks of a text, the heading row.
     for (const char* expected : {"<w:vMerge w:val=\"restart\"/>", "<w:vMerge/>", "<w:softHyphen/>",
                                  "<w:t xml:space=\"preserve\"> 2 </w:t>", "<w:tblHeader/>", "w:hRule=\"atLeast\"",
-                                 "<w:tblLayout w:type=\"fixed\"/>", "<w:br w:type=\"page\"/>"})
+                                 "<w:tblLayout w:type=\"fixed\"/>", "<w:br w:type=\"page\"/>",
+                                 // a paragraph of nothing but a page break starts a page itself
+                                 "<w:p><w:pPr><w:pageBreakBefore/></w:pPr></w:p>"})
         EXPECT_NE(document.find(expected), std::string::npos) << expected;
     // The diagonal stays a border and is drawn across the cell (1000 twips
     // wide less its 28 of margin, 400 high), its content put at the top.

@@ -40,16 +40,6 @@ std::string PdfText(const std::string& pdf) {
     return out;
 }
 
-// The number of pages of a PDF, as pdfinfo reads it (0 when it cannot).
-int PdfPages(const std::string& pdf) {
-    QProcess p;
-    p.start("pdfinfo", {QString::fromStdString(pdf)});
-    p.waitForFinished(60000);
-    const std::string info = p.readAllStandardOutput().toStdString();
-    const std::size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
-}
-
 std::optional<int> MarkAt(const cls_MARKs& marks, float value) {
     for (int i = 1; i <= marks.Count(); ++i)
         if (marks.Item(i).Value == value) return i;
@@ -215,7 +205,7 @@ TEST(DocumentsPdf, APlainOfficeProgramShowsMergesAndDiagonals) {
     ASSERT_EQ(views.size(), 2u);
     for (std::size_t i = 0; i < views.size(); ++i) {
         ASSERT_FALSE(views[i].file.empty()) << packages[i];
-        EXPECT_EQ(views[i].pages, PdfPages(install.Path("pdf/") + fs::path(documents[i]).stem().string() + ".pdf"))
+        EXPECT_EQ(views[i].pages, vtest::PdfPages(install.Path("pdf/") + fs::path(documents[i]).stem().string() + ".pdf"))
             << documents[i];
     }
 
