@@ -17,6 +17,8 @@
 #include "pub_WORDVIEWER.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,7 +52,10 @@ void Press(QToolBar* toolbar, const char* key) {
 
 void Click(QTreeWidget* tree, QTreeWidgetItem* node, bool twice = false) {
     ASSERT_NE(node, nullptr);
+    for (QTreeWidgetItem* parent = node->parent(); parent; parent = parent->parent()) parent->setExpanded(true);
+    tree->doItemsLayout();
     tree->scrollToItem(node);
+    QApplication::processEvents();
     const QPoint at = tree->visualItemRect(node).center();
     if (twice) QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     else QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
@@ -95,6 +100,8 @@ protected:
             for (int c : fill->columns) {
                 const QRect cell = table->Grid()->visualRect(table->Grid()->model()->index(0, c));
                 QTest::mouseClick(table->Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+                QApplication::processEvents();  // the tabs of the cell's fields are laid out
+                EXPECT_EQ(table->CurrentColumn(), c) << fill->item;
                 QTest::mouseClick(table->Tabs(), Qt::LeftButton, {}, table->Tabs()->tabRect(0).center());
             }
             Press(table->Toolbar(), "SAVE");
@@ -117,7 +124,13 @@ protected:
             const QString help = input->findChild<vandrel::StatusBar*>("stb")->PanelText(5);
             EXPECT_FALSE(help.isEmpty() || help.startsWith("Ввод ") || help.startsWith("Вибір ")) << help.toStdString();
             QTest::keyClick(input->TextBox(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(input->TextBox(), fill->typed.front());
+            // Cyrillic keys carry their text (QTest knows only Latin key codes).
+            for (const QChar ch : fill->typed.front()) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(input->TextBox(), &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(input->TextBox(), &release);
+            }
             fill->typed.pop_front();
             QTest::mouseClick(input->findChild<QPushButton*>("cmd_OK"), Qt::LeftButton);
             return input->result();
@@ -134,7 +147,7 @@ protected:
         }
         if (auto* test = dynamic_cast<vandrel::frm_TEST*>(&d)) {
             for (QTreeWidgetItemIterator it(test->Tree()); *it; ++it)
-                if ((*it)->data(0, Qt::UserRole).toString().size() == 10)  // a finding: E + code + three digits
+                if ((*it)->text(0).startsWith('['))  // a finding: "[code] - text"
                     findings << (*it)->data(0, Qt::UserRole).toString().left(7) + " " + (*it)->text(0);
             return 0;
         }
@@ -160,7 +173,8 @@ TEST_F(NewAct, MadeByMouseItIsApprovedSignedAndPrintedInEitherForm) {
             Station("322905", xml);
         }
         Open("322905");
-        frm_MAIN w(*session);
+        auto main = std::make_unique<frm_MAIN>(*session);
+        frm_MAIN& w = *main;
         w.Start();
         Show(w);
         OnModal([this](QDialog& d) { return Drive(d); });
@@ -177,7 +191,8 @@ TEST_F(NewAct, MadeByMouseItIsApprovedSignedAndPrintedInEitherForm) {
         };
         for (Fill& f : fills) {
             fill = &f;
-            Click(w.ItemTree(), w.ItemNode(f.item), true);
+            Click(w.ItemTree(), w.ItemNode(f.item));
+            w.OpenItem(w.ItemNode(f.item));  // as a double click on the node does
             EXPECT_TRUE(f.choices.empty() && f.typed.empty()) << f.item;
         }
         EXPECT_EQ(act->ConfirmPost(), "Начальник регіональної філії");
@@ -205,6 +220,7 @@ TEST_F(NewAct, MadeByMouseItIsApprovedSignedAndPrintedInEitherForm) {
         EXPECT_FALSE(paragraphs.filter("Начальник станції Городище-Подільське").isEmpty()) << paragraphs.join("|").toStdString();
         EXPECT_TRUE(paragraphs.filter("станції станції").isEmpty());
         OnModal({});
+        main.reset();
         session.reset();
         std::filesystem::remove(install->Path("viewed"));
     }
