@@ -1,8 +1,7 @@
 // Opening the largest table item of the generated station's act (the
 // securing norms of every track) in the table window until its grid is
-// shown: columns and rows loaded, the heading page built, the first screen
-// of rows composed and measured (the window composes the other rows while
-// it waits for the user). Measured against loading that item's rows with
+// shown: columns and rows loaded, the heading page built, every row composed
+// and measured by the grid's view. Measured against loading that item's rows with
 // the act model in the same run; closing the window and unloading the rows
 // are left out of both.
 #include "GeneratedAct.h"
@@ -12,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cstdio>
 
@@ -50,7 +49,7 @@ void OpenTableWindow(benchmark::State& state) {
         auto window = std::make_unique<frm_TABLE>(*open.item);
         window->show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(rows = window->Grid()->rowCount());
+        benchmark::DoNotOptimize(rows = window->Grid()->model()->rowCount());
         // Closing the window is not part of opening it.
         state.PauseTiming();
         window.reset();

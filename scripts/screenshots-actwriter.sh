@@ -2,8 +2,11 @@
 # Starts the act editor on the district sample station of the demo
 # installation under Xvfb and saves screenshots: the main window with the
 # station's act and its items, the table item of the securing norms, the
-# choice window of its first field, a text item and the print dialog. They land in
-# build/screenshots/. ACTWRITER_DEMO names another installation folder (one
+# choice window of its first field, a text item and the print dialog; then,
+# in Ukrainian and in Russian, the new-act dialog with OK enabled after a
+# click on an object, the new act's approval item with its row filled from
+# the choice window, and the norms table after the norms of a track were
+# imported after its second row. They land in build/screenshots/. ACTWRITER_DEMO names another installation folder (one
 # with the editor in it) instead of the demo installation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,4 +53,60 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   xdotool key Escape; sleep 0.5
   kill -TERM "$pid"; wait "$pid" || true
 ' _ "$work" "$out"
+# A new act and a mid-table import, in each language, each on a fresh copy.
+for lang in UKR RUS; do
+  copy="$(work_copy "$demo")"
+  sed -i "s/^Lang=.*/Lang=$lang\r/; s/^TRA=.*/TRA=R\r/; s/^Item=.*/Item=\r/" "$copy/vandrel.ini"
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    set -u
+    . "$SCREENSHOT_COMMON"
+    work="$1"; out="$2"; lang="$3"
+    cd "$work"
+    ./Actwriter 322905 &
+    pid=$!
+    wait_for_window "Стелвар"
+    sleep 1
+    # "Add" on the toolbar, then one click on the first object: OK is alive.
+    xdotool mousemove 35 28 click 1; sleep 2
+    xdotool mousemove 500 234 click 1; sleep 0.8
+    import -window root "$out/actwriter-new-$lang.png"
+    # OK, and Yes to the question.
+    xdotool mousemove 812 547 click 1; sleep 1; xdotool key Return; sleep 2
+    # The title part opened, the approval item double-clicked: its row is
+    # there; F1 chooses the kind of document from its list.
+    xdotool mousemove 459 84 click 1; sleep 0.7
+    xdotool mousemove 560 120 click --repeat 2 --delay 80 1; sleep 2.5
+    xdotool key F1; sleep 1.5; xdotool key Down Return; sleep 1.5
+    import -window root "$out/actwriter-approval-$lang.png"
+    # A window is still open on the scratch copy: no need to end politely.
+    kill -KILL "$pid"; wait "$pid" || true
+  ' _ "$copy" "$out" "$lang"
+  rm -rf "$copy"
+
+  copy="$(work_copy "$demo")"
+  sed -i "s/^Lang=.*/Lang=$lang\r/; s/^TRA=.*/TRA=T322905\r/; s/^Item=.*/Item=T031000\r/" "$copy/vandrel.ini"
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    set -u
+    . "$SCREENSHOT_COMMON"
+    work="$1"; out="$2"; lang="$3"
+    cd "$work"
+    ./Actwriter 322905 &
+    pid=$!
+    wait_for_window "Стелвар"
+    sleep 1
+    xdotool mousemove 900 700 click 1; sleep 0.3
+    xdotool key Return; sleep 3
+    # The cursor on row 2, "Norms" on the toolbar, the second track ticked,
+    # OK and Yes: its rows come after row 2, every row as high as its text.
+    xdotool key Down; sleep 0.5
+    xdotool mousemove 523 28 click 1; sleep 2
+    xdotool mousemove 384 253 click 1; sleep 0.3
+    xdotool mousemove 772 567 click 1; sleep 1
+    xdotool key Return; sleep 2; xdotool key Return; sleep 1.5
+    import -window root "$out/actwriter-import-$lang.png"
+    # A window is still open on the scratch copy: no need to end politely.
+    kill -KILL "$pid"; wait "$pid" || true
+  ' _ "$copy" "$out" "$lang"
+  rm -rf "$copy"
+done
 ls -1 "$out"/actwriter-*.png

@@ -246,8 +246,16 @@ void cls_WORDML::ExportOtherToWord() {
         FillMark("MARK_CONFIRM_DOC", m_act->ConfirmDocDate() + " " + m_act->ConfirmDocNum(), true);
         fillName(name);
     } else if (tid == "0_060100" || tid == "1_350100") {
+        // "Начальник станції" already names the kind of station: the name
+        // follows it without the type a second time.
+        const QString post = QString::fromStdString(m_act->MakePost()).trimmed();
+        const QString type = QString::fromStdString(typeGenitive);
+        const bool typeNamed = !type.isEmpty() && (post.compare(type, Qt::CaseInsensitive) == 0 ||
+                                                   post.endsWith(" " + type, Qt::CaseInsensitive));
         FillMark("MARK_MAKE_POST",
-                 m_act->MakePost() + " " + typeGenitive + " " + (station ? station->Name() : std::string()), false);
+                 m_act->MakePost() + " " + (typeNamed ? std::string() : typeGenitive + " ") +
+                     (station ? station->Name() : std::string()),
+                 false);
         FillMark("MARK_MAKE_DATE", m_act->MakeDate(), false);
         FillMark("MARK_MAKE_NAME", m_act->MakeName(), false);
         fillName(name);

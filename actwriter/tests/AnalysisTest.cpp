@@ -104,7 +104,7 @@ TEST_F(ActwriterAnalysis, EachCheckFindsItsFault) {
     EXPECT_FALSE(other.keys.contains("E010101000"));
 }
 
-TEST_F(ActwriterAnalysis, ANewActOfTheSecondFormMissesItsRequiredTables) {
+TEST_F(ActwriterAnalysis, ANewActMissesOnlyTheNormsTheImportBrings) {
     SampleStation("322905");
     Open("322905");
     auto element = cls_TRAs::CreateElement(session->Document().Source(), "3229050203", true, pub_CONV::DateStamp());
@@ -112,9 +112,11 @@ TEST_F(ActwriterAnalysis, ANewActOfTheSecondFormMissesItsRequiredTables) {
     ASSERT_NE(session->Acts().AddNew(xmlDocGetRootElement(element.get())), nullptr);
     const Findings found = Analyse("T3229050203");
     EXPECT_TRUE(found.caption.endsWith("(форма ДУ-41а)"));
-    EXPECT_EQ(found.critical, QString::number(found.keys.filter(QRegularExpression("^E010101")).size()));
-    EXPECT_GE(found.keys.filter(QRegularExpression("^E010101")).size(), 4);
-    bool norms = false;
-    for (const QString& t : found.texts) norms = norms || t.contains("27 «Норми закріплення");
-    EXPECT_TRUE(norms) << found.texts.join("\n").toStdString();
+    // Approval, signatures and tracks come with the act; the securing norms
+    // are the one required table left, and the table window imports them.
+    EXPECT_EQ(found.critical, "1") << found.texts.join("\n").toStdString();
+    EXPECT_EQ(found.all, "1");
+    const QStringList tables = found.texts.filter("[010101]");
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_TRUE(tables[0].contains("27 «Норми закріплення")) << tables[0].toStdString();
 }

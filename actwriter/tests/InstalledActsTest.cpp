@@ -242,8 +242,66 @@ TEST_F(InstalledActs, ANewActListsTheTracksAndPeregonsOfItsObject) {
     EXPECT_EQ(row->Cell(1)->Text(true), "Городище-Подільське - Березанка (двоколійний)");
     EXPECT_EQ(peregons->Rows()->Item(3)->Cell(1)->Text(true), "Городище-Подільське - Кам'яний Брід (одноколійний)");
     EXPECT_EQ(peregons->Rows()->Item(3)->Cell(4)->Text(false), "—");
-    // The other tables start empty; the park act has no peregons.
+    // The park act has no peregons.
     EXPECT_EQ(vandrel::Select(xml->Source(), "//TRA[@TID='3229050203']/ITEM[@CODE='010101']").size(), 0u);
+}
+
+TEST_F(InstalledActs, ANewActProposesWhatTheStationHoldsAndARowWhereNoneCanBeAdded) {
+    Open("322905");
+    const struct {
+        const char* tid;
+        bool du41a;
+        const char* parks;                      // the parks item, empty when the form has none
+        std::vector<std::string> parkCodes;     // its rows' parks
+        const char* areas;
+        std::vector<std::string> areaCodes;     // its rows' shunting areas
+        std::vector<const char*> oneRow;        // items whose rows cannot be added
+    } cases[] = {
+        {"322905", false, "T020200", {"5", "1", "2", "3", "4"}, "T030401", {"1", "2", "3"}, {"T000200", "T060100", "T060200"}},
+        {"32290502", false, "T020200", {"3", "4"}, "T030401", {"2"}, {"T000200", "T060100", "T060200"}},
+        {"3229050102", true, "", {}, "T030000", {"1"}, {"T000200", "T350100", "T350200"}},
+    };
+    for (const char* lang : kLanguages) {
+        pub_LANG::SetCode(lang);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.tid) + " " + lang);
+            cls_TRA* act = Create(c.tid, c.du41a);
+            ASSERT_NE(act, nullptr);
+            ASSERT_TRUE(act->load_DOT());
+            for (const char* id : c.oneRow) {
+                cls_ITEM* item = act->ITEMs()->Item(id);
+                ASSERT_TRUE(item && item->LoadTableData()) << id;
+                EXPECT_EQ(item->Rows()->Count(), 1) << id;
+                item->UnloadTableData();
+            }
+            auto firstRefs = [&](const char* id, int column, int field) {
+                std::vector<std::string> codes;
+                cls_ITEM* item = act->ITEMs()->Item(id);
+                EXPECT_TRUE(item && item->LoadTableData()) << id;
+                if (!item || !item->Rows()) return codes;
+                for (int r = 1; r <= item->Rows()->Count(); ++r) {
+                    const cls_REFs* refs = item->Rows()->Item(r)->Unit(column, field)->Refs();
+                    codes.push_back(refs->Count() > 0 ? refs->Item(1)->Code() : "");
+                }
+                return codes;
+            };
+            if (*c.parks) {
+                EXPECT_EQ(firstRefs(c.parks, 2, 1), c.parkCodes);
+                // Each park lists its tracks in use, which the cell names.
+                const cls_ROW* row = act->ITEMs()->Item(c.parks)->Rows()->Item(1);
+                EXPECT_EQ(row->Unit(3, 1)->Refs()->Count(),
+                          ActiveTracks(xml->Source(), "//PARK[@CODE='" + c.parkCodes[0] + "']"));
+                EXPECT_FALSE(row->Cell(3)->Text(false).empty());
+                act->ITEMs()->Item(c.parks)->UnloadTableData();
+            }
+            EXPECT_EQ(firstRefs(c.areas, 2, 2), c.areaCodes);
+            // An area comes with its groups in the act's parks.
+            const cls_ROW* area = act->ITEMs()->Item(c.areas)->Rows()->Item(1);
+            EXPECT_GT(area->Unit(3, 1)->Refs()->Count(), 0);
+            EXPECT_NE(area->Cell(2)->Text(false).find("№ " + c.areaCodes[0]), std::string::npos) << area->Cell(2)->Text(false);
+            act->ITEMs()->Item(c.areas)->UnloadTableData();
+        }
+    }
 }
 
 TEST_F(InstalledActs, EndorsementsComeFromTheActsOwnItems) {
@@ -257,7 +315,10 @@ TEST_F(InstalledActs, EndorsementsComeFromTheActsOwnItems) {
             cls_ITEM* item = act->ITEMs()->Item(id);
             ASSERT_NE(item, nullptr) << id;
             ASSERT_TRUE(item->LoadTableData());
-            cls_ROW* row = item->Rows()->AddNew();
+            // The user cannot add rows here: the new act brings the one row.
+            ASSERT_FALSE(item->AllowAdd());
+            ASSERT_EQ(item->Rows()->Count(), 1) << id;
+            cls_ROW* row = item->Rows()->Item(1);
             if (ref) row->Unit(1, 1)->Refs()->Add(ref);
             for (std::size_t c = 0; c < texts.size(); ++c) row->Unit(static_cast<int>(c) + 2, 1)->SetText(texts[c]);
             item->Rows()->SaveData();

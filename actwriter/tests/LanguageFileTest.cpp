@@ -78,7 +78,7 @@ TEST_F(ActwriterLanguage, EveryControlAndMessageHasBothLanguages) {
         collect(i);
         frm_SELECT s(unit, 1, 1);
         collect(s);
-        frm_NORM n(t);
+        frm_NORM n(norms, {});
         collect(n);
         t.close();
     }

@@ -126,18 +126,27 @@ TEST_F(ActwriterMain, TheNewActDialogListsObjectsWithoutAnActAndCreatesOne) {
         EXPECT_TRUE(dialog.Tree()->topLevelItem(4)->text(0).endsWith("Вербівка Парк 5"));
         EXPECT_FALSE(dialog.OkButton()->isEnabled());
     }
-    // The user picks the park system 3, answers Yes, and the act is made.
+    // The user clicks the park system 3 (OK comes alive), answers No, then
+    // double-clicks it and answers Yes: the act is made.
     std::string asked;
     OnModal([&](QDialog& d) {
         auto& dialog = dynamic_cast<frm_TRA_NEW&>(d);
-        QTreeWidgetItem* node = dialog.Tree()->topLevelItem(1);
-        dialog.Tree()->setCurrentItem(node);
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QPoint at = dialog.Tree()->visualItemRect(dialog.Tree()->topLevelItem(1)).center();
+        QTest::mouseClick(dialog.Tree()->viewport(), Qt::LeftButton, {}, at);
         EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        messages->answer = pub_LANG::kNo;
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.Created(), nullptr);
+        messages->answer = pub_LANG::kYes;
+        QTest::mouseDClick(dialog.Tree()->viewport(), Qt::LeftButton, {}, at);
         asked = messages->messages.back().text;
         return dialog.result();
     });
-    w->AddAct();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::mouseClick(w->Toolbar()->widgetForAction(Button(*w, "ADD")), Qt::LeftButton);
     EXPECT_NE(asked.find("Вербівка Система 3 (форма ДУ-41)"), std::string::npos) << asked;
     QTreeWidgetItem* node = w->ActTree()->currentItem();
     ASSERT_NE(node, nullptr);

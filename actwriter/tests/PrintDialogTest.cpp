@@ -74,6 +74,10 @@ TEST_F(PrintDialog, ThreeTickedGroupsMakeOneDocumentOfThreeSections) {
     EXPECT_EQ(dialog.windowTitle(), "Стелвар: Друк пунктів");
     EXPECT_FALSE(dialog.StartButton()->isEnabled());
     EXPECT_EQ(dialog.Tree()->currentItem(), root);
+    for (int i = 0; i < root->childCount(); ++i) {  // unticked, and black again
+        EXPECT_EQ(root->child(i)->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(root->child(i)->foreground(0).color(), dialog.palette().text().color()) << i;
+    }
 
     vandrel::XmlDoc doc = vandrel::ParseXmlFile(path, {});
     ASSERT_TRUE(doc);

@@ -18,7 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTest>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -106,29 +107,29 @@ protected:
 
 TEST_F(ActwriterTable, AnEmptyTableAddsItsFirstRowAndAMaximumStopsAdding) {
     frm_TABLE w(Item("010200"));
-    EXPECT_EQ(w.Grid()->rowCount(), 0);
+    EXPECT_EQ(w.Grid()->model()->rowCount(), 0);
     EXPECT_TRUE(A(w, "mn_ADD")->isEnabled());
     for (const char* name : {"mn_DEL", "mn_DEL_all", "mn_UP", "mn_DOWN"}) EXPECT_FALSE(A(w, name)->isEnabled()) << name;
     EXPECT_FALSE(w.Modified());
     EXPECT_FALSE(w.Tabs()->isEnabled());
     EXPECT_FALSE(A(w, "mn_NORM")->isVisible());
     w.AddRow();
-    EXPECT_EQ(w.Grid()->rowCount(), 1);
+    EXPECT_EQ(w.Grid()->model()->rowCount(), 1);
     EXPECT_EQ(w.CurrentRow(), 0);
     EXPECT_TRUE(w.Modified());
     EXPECT_TRUE(A(w, "mn_SAVE")->isEnabled());
     EXPECT_TRUE(w.Tabs()->isEnabled());
     w.AddRow();
     w.AddRow();
-    EXPECT_EQ(w.Grid()->rowCount(), 3);
+    EXPECT_EQ(w.Grid()->model()->rowCount(), 3);
     EXPECT_FALSE(A(w, "mn_ADD")->isEnabled());
     w.DeleteRow();
-    EXPECT_EQ(w.Grid()->rowCount(), 2);
+    EXPECT_EQ(w.Grid()->model()->rowCount(), 2);
     EXPECT_TRUE(A(w, "mn_ADD")->isEnabled());
     // All rows go after a Yes.
     w.DeleteAllRows();
     EXPECT_EQ(Shown(), std::vector<int>{1});
-    EXPECT_EQ(w.Grid()->rowCount(), 0);
+    EXPECT_EQ(w.Grid()->model()->rowCount(), 0);
     EXPECT_EQ(w.Item().Rows()->Count(), 0);
 }
 
@@ -137,17 +138,17 @@ TEST_F(ActwriterTable, ANewRowGoesAfterTheCursorOrAtTheEnd) {
     EXPECT_TRUE(messages->messages.empty());  // the widths add up to 100
     w.SetCurrent(1, 2);
     w.AddRow();
-    ASSERT_EQ(w.Grid()->rowCount(), 6);
+    ASSERT_EQ(w.Grid()->model()->rowCount(), 6);
     EXPECT_EQ(w.CurrentRow(), 2);
     EXPECT_EQ(w.CellText(2, 2), "");
     EXPECT_EQ(w.CellText(3, 2), "р3");
     for (int r = 0; r < 6; ++r) {
-        EXPECT_EQ(w.Grid()->item(r, 0)->text(), QString::number(r + 1));
+        EXPECT_EQ(w.CellText(r, 0), QString::number(r + 1));
         EXPECT_EQ(w.CellText(r, 1), QString::number(r + 1));  // AUTO_NUM
     }
     w.SetCurrent(5, 2);
     w.AddRow();
-    EXPECT_EQ(w.Grid()->rowCount(), 7);
+    EXPECT_EQ(w.Grid()->model()->rowCount(), 7);
     EXPECT_EQ(w.CurrentRow(), 6);
     EXPECT_EQ(w.CellText(5, 2), "р5");
     // Up and down keep the moved row current.
@@ -161,7 +162,7 @@ TEST_F(ActwriterTable, ANewRowGoesAfterTheCursorOrAtTheEnd) {
 TEST_F(ActwriterTable, WithoutAddingRowsCannotMoveEither) {
     frm_TABLE w(Item("010300"));
     EXPECT_TRUE(w.windowTitle().endsWith(" - Без додавання"));
-    EXPECT_EQ(w.Grid()->rowCount(), 2);
+    EXPECT_EQ(w.Grid()->model()->rowCount(), 2);
     w.SetCurrent(1, 1);
     for (const char* name : {"mn_ADD", "mn_UP", "mn_DOWN"}) EXPECT_FALSE(A(w, name)->isEnabled()) << name;
     EXPECT_TRUE(A(w, "mn_DEL")->isEnabled());
@@ -335,7 +336,7 @@ TEST_F(ActwriterTable, ImportedNormsGoAfterTheCursorInTreeOrder) {
     ASSERT_NE(act->ITEMs()->Item("T031000"), nullptr);
     frm_TABLE w(*act->ITEMs()->Item("T031000"));
     EXPECT_TRUE(A(w, "mn_NORM")->isVisible());
-    const int before = w.Grid()->rowCount();
+    const int before = w.Grid()->model()->rowCount();
     ASSERT_GE(before, 2);
     const QString second = w.CellText(1, 1);
     w.SetCurrent(0, 1);
@@ -359,7 +360,7 @@ TEST_F(ActwriterTable, ImportedNormsGoAfterTheCursorInTreeOrder) {
     });
     w.ImportNorms();
     EXPECT_EQ(imported, 8);
-    ASSERT_EQ(w.Grid()->rowCount(), before + 8);
+    ASSERT_EQ(w.Grid()->model()->rowCount(), before + 8);
     EXPECT_TRUE(w.CellText(1, 1).startsWith("16\nвід г.с. 73")) << w.CellText(1, 1).toStdString();
     EXPECT_TRUE(w.CellText(3, 1).startsWith("8\nвід г.с. 7 ")) << w.CellText(3, 1).toStdString();
     EXPECT_EQ(w.CellText(9, 1), second);
@@ -368,6 +369,67 @@ TEST_F(ActwriterTable, ImportedNormsGoAfterTheCursorInTreeOrder) {
     ASSERT_FALSE(messages->messages.empty());
     EXPECT_EQ(messages->messages.back().number, 2);
     EXPECT_NE(messages->messages.back().text.find("8"), std::string::npos);
+    messages->answer = pub_LANG::kNo;
+}
+
+TEST_F(ActwriterTable, RowsImportedMidTableAreAsHighAsInAFreshWindow) {
+    install->CopyInstalled("Dot/dot_DU41_UKR.xml");
+    install->CopyInstalled("Dot/dot_FIELD_EXCEPTION.xml");
+    SampleStation("322905");
+    Open("322905");
+    act = session->Acts().Item("T322905");
+    ASSERT_TRUE(act && act->load_DOT());
+    cls_ITEM& item = *act->ITEMs()->Item("T031000");
+    auto press = [](frm_TABLE& w, const char* key) {
+        for (QAction* a : w.Toolbar()->actions())
+            if (a->property("key").toString() == key) QTest::mouseClick(w.Toolbar()->widgetForAction(a), Qt::LeftButton);
+    };
+    auto clickCell = [](frm_TABLE& w, int r, int c) {
+        w.Grid()->scrollTo(w.Grid()->model()->index(r, c));
+        QTest::mouseClick(w.Grid()->viewport(), Qt::LeftButton, {}, w.Grid()->visualRect(w.Grid()->model()->index(r, c)).center());
+    };
+    auto heights = [](frm_TABLE& w) {
+        std::vector<int> h;
+        for (int r = 0; r < w.Grid()->model()->rowCount(); ++r) h.push_back(w.Grid()->rowHeight(r));
+        return h;
+    };
+    std::vector<int> imported;
+    {
+        frm_TABLE w(item);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // A table of 8 rows, the cursor in row 2.
+        while (w.Grid()->model()->rowCount() > 8) {
+            clickCell(w, 8, 1);
+            press(w, "DEL");
+        }
+        clickCell(w, 1, 2);
+        ASSERT_EQ(w.CurrentRow(), 1);
+        OnModal([&](QDialog& d) {
+            auto& dialog = dynamic_cast<frm_NORM&>(d);
+            dialog.show();
+            for (int i : {0, 2}) {  // 2 and 6 rows
+                QTreeWidgetItem* node = dialog.Tree()->topLevelItem(i);
+                QTest::mouseClick(dialog.Tree()->viewport(), Qt::LeftButton, {}, dialog.Tree()->visualItemRect(node).center());
+                QTest::keyClick(dialog.Tree(), Qt::Key_Space);
+            }
+            QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+            return dialog.result();
+        });
+        press(w, "NORM");
+        ASSERT_EQ(w.Grid()->model()->rowCount(), 16);
+        EXPECT_EQ(w.CurrentRow(), 9);
+        press(w, "SAVE");
+        ASSERT_FALSE(w.Modified());
+        imported = heights(w);
+        w.close();
+    }
+    frm_TABLE fresh(item);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    EXPECT_EQ(imported, heights(fresh));
+    // The shifted rows hold several lines and are measured for them.
+    EXPECT_GT(imported[10], QFontMetrics(fresh.Grid()->font()).height() + 4);
     messages->answer = pub_LANG::kNo;
 }
 

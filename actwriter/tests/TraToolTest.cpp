@@ -61,6 +61,14 @@ TEST_F(TraTool, OneActOrARefusal) {
     const QJsonArray acts = QJsonDocument::fromJson(QByteArray::fromStdString(one.out)).array();
     ASSERT_EQ(acts.size(), 1);
     EXPECT_EQ(acts[0].toObject()["nameFull"].toString(), QString::fromUtf8("ТРА - Городище-Подільське Парна система (форма ДУ-41)"));
+    // The "tid" that --json gives, and the "id" beside it, name the act for --act.
+    EXPECT_EQ(acts[0].toObject()["tid"].toString(), "32290501");
+    for (const QString& name : {acts[0].toObject()["tid"].toString(), acts[0].toObject()["id"].toString()}) {
+        const vtest::ToolRun again = Tra({"--act", name, "--json", "322905"});
+        const QJsonArray found = QJsonDocument::fromJson(QByteArray::fromStdString(again.out)).array();
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        EXPECT_EQ(found[0].toObject()["id"].toString(), "T32290501");
+    }
 
     EXPECT_EQ(Tra({"--act", "99999999", "322905"}).exitCode, 1);
     EXPECT_EQ(Tra({"999999"}).exitCode, 1);       // no such station

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption install("install", "The installation folder (default: the tool's own).", "DIR");
     const QCommandLineOption lang("lang", "The language of the acts (default: Pub/Lang of the settings).", "CODE");
-    const QCommandLineOption act("act", "Only the act with this TID.", "TID");
+    const QCommandLineOption act("act", "Only the act with this TID (the \"tid\" of --json; its \"id\", T + TID, too).", "TID");
     const QCommandLineOption json("json", "Machine-readable output.");
     const QCommandLineOption print("print", "Print these page groups (codes, or all) of the act.", "GROUPS");
     const QCommandLineOption out("out", "The printed document.", "FILE");
@@ -61,8 +61,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     cls_TRAs acts(xml);
+    // An act is named by its TID, as --json gives it; the ID the text output
+    // and the windows show (T + TID) is taken too.
+    std::string wanted = parser.value(act).toStdString();
+    if (!wanted.empty() && (wanted.front() == 'T' || wanted.front() == 't')) wanted.erase(0, 1);
     if (parser.isSet(print)) {
-        cls_TRA* one = acts.Item("T" + parser.value(act).toStdString());
+        cls_TRA* one = acts.Item("T" + wanted);
         if (!one) {
             std::fprintf(stderr, "tra: the station has no act %s\n", parser.value(act).toStdString().c_str());
             return 1;
@@ -83,7 +87,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     for (int i = 1; i <= acts.Count(); ++i) {
         cls_TRA* one = acts.Item(i);
-        if (parser.isSet(act) && one->TID() != parser.value(act).toStdString()) continue;
+        if (parser.isSet(act) && one->TID() != wanted) continue;
         reports.push_back(actwriter::ReadAct(*one));
         if (!reports.back().templateFound) {
             std::fprintf(stderr, "tra: the template of act %s is missing\n", one->TID().c_str());

@@ -115,7 +115,7 @@ frm_INPUT::frm_INPUT(cls_UNIT& unit, int row, int column, QWidget* parent) : QDi
     m_tbx->moveCursor(QTextCursor::End);
     stb->SetPanelText(2, QString::number(row));
     stb->SetPanelText(4, QString::number(column));
-    stb->SetPanelText(5, Q(field.Help()));
+    stb->SetPanelText(5, Q(field.ShortHelp()));
 
     connect(cut, &QAction::triggered, m_tbx, [this] { m_tbx->cut(); SetPaste(); });
     connect(copy, &QAction::triggered, m_tbx, [this] { m_tbx->copy(); SetPaste(); });

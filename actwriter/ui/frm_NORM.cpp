@@ -7,7 +7,7 @@
 #include "cls_TRA.h"
 #include "cls_ITEM.h"
 #include "cls_ROW.h"
-#include "frm_TABLE.h"
+#include "NormsImport.h"
 #include "pub_CONV.h"
 #include "pub_LANG.h"
 #include "pub_XML.h"
@@ -24,30 +24,8 @@
 using vandrel::Q;
 using vandrel::S;
 
-namespace actwriter {
-
-int ImportTrackNorms(frm_TABLE& table, const std::string& trackCode) {
-    cls_ROWs* rows = table.Item().Rows();
-    const auto code = vandrel::number::ParseInteger(trackCode);
-    if (!rows || !code) return 0;
-    const auto result = pub_XML::Transform({}, "STATION_TRACK/CONVERT_FROM_RNZ_TO_TRA_" + pub_LANG::Code(), "v_TRACK_CODE_REF",
-                                           vandrel::number::Integer(*code), table.Item().ParentTRA()->StationDocument());
-    int added = 0;
-    for (xmlNodePtr tr : vandrel::Select(result.doc, "//TR")) {
-        cls_ROW* row = table.InsertRowAfterCurrent();
-        if (!row) break;
-        rows->LoadData(tr, row);
-        for (const auto& [c, f] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{3, 2}})
-            if (cls_UNIT* unit = row->Unit(c, f)) unit->SetText(pub_CONV::NormalizeSpacing(unit->Text()));
-        table.RefreshCurrentRow();
-        ++added;
-    }
-    return added;
-}
-
-}  // namespace actwriter
-
-frm_NORM::frm_NORM(frm_TABLE& table, QWidget* parent) : QDialog(parent ? parent : &table), m_table(table) {
+frm_NORM::frm_NORM(cls_ITEM& item, Import import, QWidget* parent)
+    : QDialog(parent), m_item(item), m_import(std::move(import)) {
     setObjectName(QStringLiteral("frm_NORM"));
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QGroupBox(this);
@@ -79,11 +57,11 @@ frm_NORM::frm_NORM(frm_TABLE& table, QWidget* parent) : QDialog(parent ? parent 
     m_ok = actwriter::AddDialogButtons(this, layout, true).ok;
     vandrel::ApplyFormTexts(this, m_form.Name());
 
-    const auto list = pub_XML::Transform({}, "STATION_TRACK/STATION_TRACK_HAVE_CALC", {}, {}, table.Item().ParentTRA()->StationDocument());
-    for (xmlNodePtr item : vandrel::Select(list.doc, "//ITEM")) {
+    const vandrel::XmlDoc list = actwriter::TracksWithNorms(item);
+    for (xmlNodePtr track : vandrel::Select(list.get(), "//ITEM")) {
         auto* node = new QTreeWidgetItem(m_tv);
-        node->setData(0, Qt::UserRole, Q("T" + vandrel::AttrOr(item, "CODE_OBJ")));
-        node->setText(0, Q(" " + pub_LANG::LangText(vandrel::FirstChildElement(item, "NAME"))));
+        node->setData(0, Qt::UserRole, Q("T" + vandrel::AttrOr(track, "CODE_OBJ")));
+        node->setText(0, Q(" " + pub_LANG::LangText(vandrel::FirstChildElement(track, "NAME"))));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(0, Qt::Unchecked);
     }
@@ -108,16 +86,15 @@ void frm_NORM::SetOk() {
 
 void frm_NORM::Accept() {
     if (!m_ok->isEnabled()) return;
-    if (pub_LANG::ShowMessage(1, std::string(vandrel::Trimmed(m_table.Item().Num()))) != pub_LANG::kYes)
+    if (pub_LANG::ShowMessage(1, std::string(vandrel::Trimmed(m_item.Num()))) != pub_LANG::kYes)
         return;
     hide();
     m_imported = 0;
     for (int i = 0; i < m_tv->topLevelItemCount(); ++i) {
         QTreeWidgetItem* node = m_tv->topLevelItem(i);
         if (node->checkState(0) != Qt::Checked) continue;
-        m_imported += actwriter::ImportTrackNorms(m_table, S(node->data(0, Qt::UserRole).toString().mid(1)));
+        if (m_import) m_imported += m_import(S(node->data(0, Qt::UserRole).toString().mid(1)));
     }
-    if (m_imported > 0) m_table.RowsChanged();
     pub_LANG::ShowMessage(2, vandrel::number::Integer(m_imported));
     accept();
 }

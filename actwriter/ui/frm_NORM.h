@@ -1,30 +1,26 @@
-// The import of securing norms into the table of item 031000 (ДУ-41) or
-// 270000 (ДУ-41а): the tracks that have stored calculations, ticked by the
-// user, turned into rows by the installed transforms and inserted after
-// the table window's current row.
+// The choice of tracks whose securing norms go into the table of item
+// 031000 (ДУ-41) or 270000 (ДУ-41а): the tracks that have stored
+// calculations, ticked by the user. The table window does the import of
+// each ticked track (an operation of the act model) through `import`.
 #pragma once
 
 #include "FormTexts.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QPushButton;
 class QTreeWidget;
-class frm_TABLE;
-
-namespace actwriter {
-// The rows made for one track ("STATION_TRACK/CONVERT_FROM_RNZ_TO_TRA_" +
-// language code with v_TRACK_CODE_REF), inserted after the current row of
-// `table`; returns how many. The table's limits are not consulted.
-int ImportTrackNorms(frm_TABLE& table, const std::string& trackCode);
-}  // namespace actwriter
+class cls_ITEM;
 
 class frm_NORM : public QDialog {
     Q_OBJECT
 public:
-    explicit frm_NORM(frm_TABLE& table, QWidget* parent = nullptr);
+    // `import` brings the rows of one track and returns how many.
+    using Import = std::function<int(const std::string& trackCode)>;
+    frm_NORM(cls_ITEM& item, Import import, QWidget* parent = nullptr);
 
     QTreeWidget* Tree() const { return m_tv; }
     QPushButton* OkButton() const { return m_ok; }
@@ -40,7 +36,8 @@ private:
     void SetOk();
 
     vandrel::FormScope m_form{"frm_NORM"};
-    frm_TABLE& m_table;
+    cls_ITEM& m_item;
+    Import m_import;
     QTreeWidget* m_tv;
     QPushButton* m_ok;
     int m_imported = 0;

@@ -140,7 +140,11 @@ std::string frm_PRINT::Start() {
         const int seconds = static_cast<int>(timer.elapsed() / 1000);
         m_ticking = true;
         m_root->setCheckState(0, Qt::Unchecked);
-        for (int i = 0; i < m_root->childCount(); ++i) m_root->child(i)->setCheckState(0, Qt::Unchecked);
+        // Unticked, every group's name is black again.
+        for (int i = 0; i < m_root->childCount(); ++i) {
+            m_root->child(i)->setCheckState(0, Qt::Unchecked);
+            m_root->child(i)->setForeground(0, palette().text());
+        }
         m_ticking = false;
         m_tv->setCurrentItem(m_root);
         setWindowTitle(m_caption);

@@ -70,7 +70,7 @@ frm_SELECT::frm_SELECT(cls_UNIT& unit, int row, int column, QWidget* parent) : Q
     vandrel::ApplyFormTexts(this, m_form.Name());
     stb->SetPanelText(2, QString::number(row));
     stb->SetPanelText(4, QString::number(column));
-    stb->SetPanelText(5, Q(field.Help()));
+    stb->SetPanelText(5, Q(field.ShortHelp()));
     actwriter::SetDividerLabel(before, field.TextBefore());
     actwriter::SetDividerLabel(after, field.TextAfter());
     all->setEnabled(m_multi);

@@ -8,7 +8,8 @@
 #include "Number.h"
 #include "Text.h"
 #include "TextFile.h"
-#include "TextRows.h"
+#include "NormsImport.h"
+#include "RowsModel.h"
 #include "WaitCursor.h"
 #include "cls_COLUMN.h"
 #include "cls_ITEM.h"
@@ -29,13 +30,11 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
-#include <QScrollBar>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QTextTable>
 #include <QToolBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using vandrel::Q;
@@ -43,14 +42,9 @@ using vandrel::S;
 
 namespace {
 
-// Rows composed before the window shows, and per pause of the program after.
-constexpr int kFirstScreen = 40;
-constexpr int kFillChunk = 200;
-
 // Sizes of the original layout, in twips, as pixels (15 twips to a pixel).
 constexpr int kRightGap = 250 / 15;
 constexpr int kCellPadding = 90 / 15;
-constexpr int kLinePadding = 60 / 15;
 constexpr int kLockedPicture = 7;
 
 std::string NodeXml(xmlNodePtr node) {
@@ -105,12 +99,10 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     headingLayout->addWidget(m_web);
     layout->addWidget(m_headingRow);
 
-    m_grid = new QTableWidget(this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("flex"));
-    m_lines = std::make_unique<actwriter::TextLines>(m_grid->font());
-    m_fill.setInterval(0);
-    connect(&m_fill, &QTimer::timeout, this, &frm_TABLE::FillSome);
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &frm_TABLE::RealizeVisible);
+    // Rows are measured by the view, each cell by its wrapped lines.
+    m_grid->setItemDelegate(new actwriter::RowDelegate(m_grid->font(), m_grid));
     m_grid->horizontalHeader()->hide();
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -137,15 +129,8 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     connect(Action("mn_NORM"), &QAction::triggered, this, &frm_TABLE::ImportNorms);
     connect(Action("mn_SAVE"), &QAction::triggered, this, [this] { Save(); });
     connect(Action("mn_PRINT"), &QAction::triggered, this, [this] { actwriter::PrintItem(m_item); });
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (b_LOAD || row < 0) return;
-        m_row = row;
-        m_col = std::max(1, column);
-        EnterCell();
-        SetCommands();
-    });
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { ChooseField(1, QApplication::keyboardModifiers() & Qt::ControlModifier); });
-    connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { ChooseField(1, QApplication::keyboardModifiers() & Qt::ControlModifier); });
+    connect(m_grid, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
         m_menu->popup(m_grid->viewport()->mapToGlobal(at));
     });
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
@@ -158,6 +143,15 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
 
     // Opening: columns and rows, the heading page, the grid.
     m_item.LoadTableData();
+    m_model = new actwriter::RowsModel(m_item, this);
+    m_grid->setModel(m_model);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (b_LOAD || !current.isValid()) return;
+        m_row = current.row();
+        m_col = std::max(1, current.column());
+        EnterCell();
+        SetCommands();
+    });
     {
         b_LOAD = true;
         BuildHeading();
@@ -167,8 +161,8 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     cls_ROWs* rows = m_item.Rows();
     m_col = 1;
     m_row = rows && rows->Count() > 0 ? 0 : -1;
-    if (m_row >= 0) m_grid->setCurrentCell(0, 1);
-    const bool norms = m_item.Code() == "270000" || m_item.Code() == "031000";
+    if (m_row >= 0) SetCurrentCell(0, 1);
+    const bool norms = actwriter::TakesNorms(m_item);
     Action("mn_NORM")->setVisible(norms);
     const auto menuActions = m_menu->actions();
     menuActions[menuActions.size() - 2]->setVisible(norms);  // the separator before it
@@ -189,7 +183,9 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
 }
 
 frm_TABLE::~frm_TABLE() {
-    if (!m_closed) m_item.UnloadTableData();
+    if (m_closed) return;
+    m_grid->setModel(nullptr);
+    m_item.UnloadTableData();
 }
 
 QAction* frm_TABLE::AddMenuItem(const char* name) {
@@ -232,53 +228,11 @@ void frm_TABLE::BuildHeading() {
     m_web->setHtml(Q(html));
 }
 
-void frm_TABLE::SetupGrid() {
-    cls_COLUMNs* columns = m_item.Columns();
-    cls_ROWs* rows = m_item.Rows();
-    const int n = rows ? rows->Count() : 0;
-    m_grid->setColumnCount(1 + (columns ? columns->Count() : 0));
-    m_grid->setRowCount(n);
-    m_realized.assign(static_cast<std::size_t>(n), 0);
-    m_measured.assign(static_cast<std::size_t>(n), {});
-    // A table of thousands of rows shows its first screen at once; the other
-    // rows are composed and measured when they come into view, or while the
-    // program waits for the user.
-    RealizeRows(0, std::min(n, kFirstScreen) - 1);
-    LayoutGrid();
-    m_fillNext = 0;
-    if (n > kFirstScreen) m_fill.start();
-}
-
-void frm_TABLE::RealizeRows(int first, int last) {
-    first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(m_realized.size()) - 1);
-    for (int r = first; r <= last; ++r)
-        if (!m_realized[static_cast<std::size_t>(r)]) RefreshRow(r);
-}
-
-void frm_TABLE::RealizeVisible() {
-    const int first = m_grid->rowAt(0);
-    int last = m_grid->rowAt(m_grid->viewport()->height());
-    if (last < 0) last = std::min(m_grid->rowCount() - 1, std::max(first, 0) + kFirstScreen);
-    if (first >= 0) RealizeRows(first, last);
-}
-
-void frm_TABLE::FillSome() {
-    const int n = static_cast<int>(m_realized.size());
-    int done = 0;
-    while (m_fillNext < n && done < kFillChunk) {
-        if (!m_realized[static_cast<std::size_t>(m_fillNext)]) {
-            RefreshRow(m_fillNext);
-            ++done;
-        }
-        ++m_fillNext;
-    }
-    if (m_fillNext >= n) m_fill.stop();
-}
+void frm_TABLE::SetupGrid() { LayoutGrid(); }
 
 void frm_TABLE::LayoutGrid() {
     const QFontMetrics fm(m_grid->font());
-    const int rowsCount = m_item.Rows() ? m_item.Rows()->Count() : 0;
+    const int rowsCount = m_model->rowCount();
     const int col0 = fm.horizontalAdvance(QString::number(rowsCount) + "X") + 2 * kCellPadding;
     m_grid->setColumnWidth(0, col0);
     m_headingRow->layout()->setContentsMargins(col0 + m_grid->frameWidth(), 0, kRightGap, 0);
@@ -305,85 +259,26 @@ void frm_TABLE::LayoutGrid() {
     m_web->setFixedHeight(static_cast<int>(doc->size().height()) + 4);
     // Rows are measured again only when a column's width changed.
     std::vector<int> widths;
-    for (int c = 0; c < m_grid->columnCount(); ++c) widths.push_back(m_grid->columnWidth(c));
+    for (int c = 0; c < m_model->columnCount(); ++c) widths.push_back(m_grid->columnWidth(c));
     if (widths == m_widths) return;
     m_widths = widths;
-    for (int r = 0; r < m_grid->rowCount(); ++r) RowHeight(r);
+    MeasureRows();
 }
 
-QString frm_TABLE::CellText(int r, int c) {
-    RealizeRows(r, r);
-    QTableWidgetItem* cell = m_grid->item(r, c);
-    return cell ? cell->text() : QString();
-}
+void frm_TABLE::MeasureRows() { m_grid->resizeRowsToContents(); }
+
+QString frm_TABLE::CellText(int r, int c) const { return m_model->index(r, c).data().toString(); }
 
 void frm_TABLE::RefreshRow(int r) {
-    cls_ROWs* rows = m_item.Rows();
-    cls_ROW* row = rows ? rows->Item(r + 1) : nullptr;
-    if (!row) return;
-    const QBrush grey = QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
-    for (int k = 1; k <= row->Count(); ++k) {
-        if (k == 1 && m_item.AutoNum()) continue;
-        cls_CELL* cell = row->Cell(k);
-        const QString text = vandrel::StoredText(actwriter::ToStore(cell->Text(false)));
-        QTableWidgetItem* item = m_grid->item(r, k);
-        if (!item) {
-            item = new QTableWidgetItem;
-            m_grid->setItem(r, k, item);
-        }
-        item->setText(text);
-        const bool centred = text == QStringLiteral("—") || cell->Column()->FlexAlign() == cls_COLUMN::Align::Center;
-        item->setTextAlignment(Qt::AlignTop | (centred ? Qt::AlignHCenter : Qt::AlignLeft));
-        cls_FIELDs* fields = cell->Column()->Fields();
-        if (fields->Count() == 1 && fields->Item(1)->FieldType() == cls_FIELD::Type::Fixed) item->setForeground(grey);
-    }
-    if (r < static_cast<int>(m_realized.size())) m_realized[static_cast<std::size_t>(r)] = 1;
-    NumberRow(r);
-    MeasureRow(r);
-    RowHeight(r);
+    m_model->RowChanged(r);
+    if (r >= 0 && r < m_model->rowCount()) m_grid->resizeRowToContents(r);
 }
 
-void frm_TABLE::MeasureRow(int r) {
-    if (r < 0 || r >= m_grid->rowCount()) return;
-    if (static_cast<int>(m_measured.size()) < m_grid->rowCount()) m_measured.resize(static_cast<std::size_t>(m_grid->rowCount()));
-    auto& row = m_measured[static_cast<std::size_t>(r)];
-    row.clear();
-    for (int c = 0; c < m_grid->columnCount(); ++c) row.push_back(m_lines->Measure(CellText(r, c)));
-}
+void frm_TABLE::SetCurrent(int row, int column) { SetCurrentCell(row, column); }
 
-void frm_TABLE::RowHeight(int r) {
-    if (r < 0 || r >= static_cast<int>(m_realized.size()) || !m_realized[static_cast<std::size_t>(r)]) return;
-    int height = m_grid->verticalHeader()->minimumSectionSize();
-    const auto& row = m_measured[static_cast<std::size_t>(r)];
-    for (int c = 0; c < static_cast<int>(row.size()); ++c) {
-        const int lines = m_lines->Lines(row[static_cast<std::size_t>(c)], m_grid->columnWidth(c) - kCellPadding);
-        height = std::max(height, lines * m_lines->LineHeight() + kLinePadding);
-    }
-    if (m_grid->rowHeight(r) != height) m_grid->setRowHeight(r, height);
+void frm_TABLE::SetCurrentCell(int row, int column) {
+    m_grid->selectionModel()->setCurrentIndex(m_model->index(row, column), QItemSelectionModel::ClearAndSelect);
 }
-
-void frm_TABLE::NumberRow(int r) {
-    for (int c : {0, 1}) {
-        if (c == 1 && !m_item.AutoNum()) continue;
-        QTableWidgetItem* item = m_grid->item(r, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            m_grid->setItem(r, c, item);
-        }
-        item->setText(QString::number(r + 1));
-        item->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
-        if (r < static_cast<int>(m_measured.size()) && c < static_cast<int>(m_measured[static_cast<std::size_t>(r)].size()))
-            m_measured[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = m_lines->Measure(item->text());
-    }
-}
-
-void frm_TABLE::Renumber() {
-    // Rows not yet shown get their numbers when they are.
-    for (int r = 0; r < static_cast<int>(m_realized.size()); ++r)
-        if (m_realized[static_cast<std::size_t>(r)]) NumberRow(r);
-}
-
-void frm_TABLE::SetCurrent(int row, int column) { m_grid->setCurrentCell(row, column); }
 
 void frm_TABLE::EnterCell() {
     while (m_tabs->count() > 0) m_tabs->removeTab(0);
@@ -427,100 +322,81 @@ void frm_TABLE::SetModified(bool modified) {
 }
 
 void frm_TABLE::AfterRowOperation() {
-    Renumber();
-    cls_ROWs* rows = m_item.Rows();
-    m_tabs->setEnabled(rows && rows->Count() > 0);
+    // A row's number may now take another width, and every row below a
+    // change moved: all rows are measured again.
+    if (m_grid->columnWidth(0) > 0) LayoutGrid();
+    MeasureRows();
+    m_tabs->setEnabled(m_model->rowCount() > 0);
     SetModified(true);
     EnterCell();
     SetCommands();
     if (isActiveWindow()) m_grid->setFocus();
 }
 
-void frm_TABLE::RowsChanged() { AfterRowOperation(); }
-
-cls_ROW* frm_TABLE::InsertRowAfterCurrent() {
-    cls_ROWs* rows = m_item.Rows();
-    if (!rows) return nullptr;
-    const int n = rows->Count();
-    const int at = (n == 0 || m_row < 0 || m_row >= n - 1) ? n : m_row + 1;  // the new row's place, from 0
-    cls_ROW* row = at == n ? rows->AddNew() : rows->AddNew(at + 1);
-    {
-        const bool loading = b_LOAD;
-        b_LOAD = true;
-        m_grid->insertRow(at);
-        m_measured.insert(m_measured.begin() + at, {});
-        m_realized.insert(m_realized.begin() + at, 0);
-        if (m_fillNext > at) ++m_fillNext;
-        RefreshRow(at);
-        m_row = at;
-        m_grid->setCurrentCell(at, std::max(1, m_col));
-        b_LOAD = loading;
-    }
-    if (QTableWidgetItem* item = m_grid->item(at, 0)) m_grid->scrollToItem(item, QAbstractItemView::PositionAtTop);
-    return row;
-}
-
-void frm_TABLE::RefreshCurrentRow() {
-    if (m_row >= 0) RefreshRow(m_row);
-}
-
 void frm_TABLE::AddRow() {
     if (!Action("mn_ADD")->isEnabled()) return;
-    InsertRowAfterCurrent();
-    if (m_grid->columnWidth(0) > 0) LayoutGrid();
+    const int n = m_model->rowCount();
+    const int at = (n == 0 || m_row < 0 || m_row >= n - 1) ? n : m_row + 1;  // the new row's place, from 0
+    m_model->InsertRow(at);
+    b_LOAD = true;
+    m_row = at;
+    SetCurrentCell(at, std::max(1, m_col));
+    b_LOAD = false;
     AfterRowOperation();
+    m_grid->scrollTo(m_model->index(at, 0), QAbstractItemView::PositionAtTop);
 }
 
 void frm_TABLE::DeleteRow() {
-    cls_ROWs* rows = m_item.Rows();
-    if (!Action("mn_DEL")->isEnabled() || !rows || m_row < 0) return;
+    if (!Action("mn_DEL")->isEnabled() || m_row < 0) return;
     const int r = m_row;
-    rows->Delete(r + 1);
     b_LOAD = true;
-    m_grid->removeRow(r);
-    m_measured.erase(m_measured.begin() + r);
-    m_realized.erase(m_realized.begin() + r);
-    if (m_fillNext > r) --m_fillNext;
-    m_row = rows->Count() == 0 ? -1 : std::min(r, rows->Count() - 1);
-    if (m_row >= 0) m_grid->setCurrentCell(m_row, std::max(1, m_col));
+    m_model->RemoveRow(r);
+    const int n = m_model->rowCount();
+    m_row = n == 0 ? -1 : std::min(r, n - 1);
+    if (m_row >= 0) SetCurrentCell(m_row, std::max(1, m_col));
     b_LOAD = false;
     AfterRowOperation();
 }
 
 void frm_TABLE::DeleteAllRows() {
-    cls_ROWs* rows = m_item.Rows();
-    if (!Action("mn_DEL_all")->isEnabled() || !rows) return;
+    if (!Action("mn_DEL_all")->isEnabled()) return;
     if (pub_LANG::ShowMessage(1) != pub_LANG::kYes) return;
-    rows->DeleteAll();
     b_LOAD = true;
-    m_grid->setRowCount(0);
-    m_measured.clear();
-    m_realized.clear();
+    m_model->RemoveAll();
     m_row = -1;
     b_LOAD = false;
     AfterRowOperation();
 }
 
 void frm_TABLE::MoveRow(bool up) {
-    cls_ROWs* rows = m_item.Rows();
-    if (!rows || !Action(up ? "mn_UP" : "mn_DOWN")->isEnabled()) return;
+    if (!Action(up ? "mn_UP" : "mn_DOWN")->isEnabled()) return;
     const int r = m_row;
-    const bool moved = up ? rows->MoveUp(r + 1) : rows->MoveDown(r + 1);
-    if (!moved) return;
-    const int other = up ? r - 1 : r + 1;
     b_LOAD = true;
-    RefreshRow(r);
-    RefreshRow(other);
-    m_row = other;
-    m_grid->setCurrentCell(other, std::max(1, m_col));
+    const bool moved = m_model->MoveRow(r, up);
+    if (moved) {
+        m_row = up ? r - 1 : r + 1;
+        SetCurrentCell(m_row, std::max(1, m_col));
+    }
     b_LOAD = false;
-    AfterRowOperation();
+    if (moved) AfterRowOperation();
 }
 
 void frm_TABLE::ImportNorms() {
     if (!Action("mn_NORM")->isVisible()) return;
-    frm_NORM dialog(*this);
+    // Each ticked track's rows go after the row imported last, starting
+    // after the current row.
+    frm_NORM dialog(m_item, [this](const std::string& trackCode) {
+        const int added = m_model->ImportNorms(m_row, trackCode);
+        m_row += added;
+        return added;
+    }, this);
     actwriter::RunModal(dialog);
+    if (dialog.Imported() == 0) return;
+    b_LOAD = true;
+    SetCurrentCell(m_row, std::max(1, m_col));
+    b_LOAD = false;
+    AfterRowOperation();
+    m_grid->scrollTo(m_model->index(m_row, 0));
 }
 
 bool frm_TABLE::Save() {
@@ -577,7 +453,7 @@ bool frm_TABLE::ConfirmClose() {
         // the file or the end of the program; no date changes.
         if (answer == pub_LANG::kYes && m_item.Rows()) m_item.Rows()->SaveData();
     }
-    m_fill.stop();
+    m_grid->setModel(nullptr);
     m_item.UnloadTableData();
     m_closed = true;
     m_web->clear();
@@ -593,7 +469,6 @@ bool frm_TABLE::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_grid->viewport() && event->type() == QEvent::Resize && !m_laying) {
         m_laying = true;
         LayoutGrid();
-        RealizeVisible();
         m_laying = false;
     }
     if (event->type() == QEvent::KeyPress) {

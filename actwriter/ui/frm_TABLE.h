@@ -12,7 +12,6 @@
 #include "WindowParts.h"
 
 #include <QDialog>
-#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -21,14 +20,14 @@
 class QAction;
 class QMenu;
 class QTabBar;
-class QTableWidget;
+class QTableView;
 class QTextBrowser;
 class QToolBar;
 class cls_ITEM;
 class cls_ROW;
 class cls_UNIT;
 namespace actwriter {
-class TextLines;
+class RowsModel;
 }
 
 class frm_TABLE : public actwriter::ItemDialog {
@@ -37,7 +36,8 @@ public:
     frm_TABLE(cls_ITEM& item, QWidget* parent = nullptr);
     ~frm_TABLE() override;
 
-    QTableWidget* Grid() const { return m_grid; }
+    QTableView* Grid() const { return m_grid; }
+    actwriter::RowsModel* Rows() const { return m_model; }
     QTabBar* Tabs() const { return m_tabs; }
     QToolBar* Toolbar() const { return m_tbr; }
     QTextBrowser* Heading() const { return m_web; }
@@ -66,16 +66,9 @@ public:
     // Ctrl key held or not) opens it.
     void ChooseField(int k, bool ctrl);
 
-    // For the import of norms: a new row after the current one (or at the
-    // end) that becomes current, whatever the table's limits; and the
-    // current row shown again.
-    cls_ROW* InsertRowAfterCurrent();
-    void RefreshCurrentRow();
-    void RowsChanged();
-
-    // The text the grid shows in row r, column c (c from 1: the cells).
-    // (A row not composed yet is composed first.)
-    QString CellText(int r, int c);
+    // The text the grid shows in row r, column c (c from 1: the cells; 0:
+    // the row number).
+    QString CellText(int r, int c) const;
 
 protected:
     bool ConfirmClose() override;
@@ -88,13 +81,9 @@ private:
     void SetupGrid();
     void LayoutGrid();
     void RefreshRow(int r);
-    void MeasureRow(int r);
-    void NumberRow(int r);
-    void RealizeRows(int first, int last);
-    void RealizeVisible();
-    void FillSome();
-    void RowHeight(int r);
-    void Renumber();
+    // Every row's height measured again by the view from its texts.
+    void MeasureRows();
+    void SetCurrentCell(int row, int column);
     void EnterCell();
     void SetCommands();
     void SetModified(bool modified);
@@ -111,18 +100,11 @@ private:
     QToolBar* m_tbr = nullptr;
     QMenu* m_menu = nullptr;
     QTextBrowser* m_web = nullptr;
-    QTableWidget* m_grid = nullptr;
+    QTableView* m_grid = nullptr;
+    actwriter::RowsModel* m_model = nullptr;
     QTabBar* m_tabs = nullptr;
     QWidget* m_headingRow = nullptr;
     std::vector<int> m_tabPictures;
-    // Each row's cells measured for wrapping, and the column widths the
-    // rows' heights were last computed for.
-    std::unique_ptr<actwriter::TextLines> m_lines;
-    std::vector<std::vector<std::vector<std::vector<int>>>> m_measured;
+    // The column widths the rows' heights were last measured for.
     std::vector<int> m_widths;
-    // Which rows were composed; the rest are composed by m_fill from
-    // m_fillNext on, or when they come into view.
-    std::vector<char> m_realized;
-    QTimer m_fill;
-    int m_fillNext = 0;
 };

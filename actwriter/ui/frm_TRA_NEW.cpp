@@ -62,8 +62,12 @@ frm_TRA_NEW::frm_TRA_NEW(actwriter::Session& session, QWidget* parent) : QDialog
     m_opt41->setEnabled(offer != actwriter::FormOffer::DU41AOnly);
     m_opt41a->setEnabled(offer != actwriter::FormOffer::DU41Only);
 
+    // A mouse press moves the current item before it selects it, so OK
+    // follows the selection, which both the mouse and the keys change last.
+    connect(m_tv, &QTreeWidget::itemSelectionChanged, this, [this] { SetOk(); });
     connect(m_tv, &QTreeWidget::currentItemChanged, this, [this] { SetOk(); });
     connect(m_tv, &QTreeWidget::itemDoubleClicked, this, [this] {
+        SetOk();
         if (m_ok->isEnabled()) Accept();
     });
     connect(m_ok, &QPushButton::clicked, this, &frm_TRA_NEW::Accept);
