@@ -9,7 +9,7 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libpcre2-dev libcurl4-openssl-dev libsodium-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev
-  libpoppler-cpp-dev poppler-utils
+  libpoppler-cpp-dev poppler-utils libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   p7zip-full openssl curl dpkg-dev
   clang libclang-rt-dev
