@@ -57,13 +57,22 @@ TEST(Viewer, FoundFromTheSettingsAndAWindowlessViewerNeverBlocks) {
     pub_INI::SetIni("Pub", "Viewer", install.Path("viewer"));
     const std::string viewer = pub_WORDVIEWER::FindWordViewer();
     ASSERT_EQ(viewer, install.Path("viewer"));
+    // The viewer gets the package made from the document, beside it.
+    install.CopyInstalled("Xsl/WML/wml_DOCX.xsl");
     const std::string document = install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.xml");
+    install.WriteCp1251("Tmp/ДУ-41 2009-03-15 14'07'05.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><w:wordDocument "
+                        "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"><w:body><w:p><w:r>"
+                        "<w:t>Акт</w:t></w:r></w:p></w:body></w:wordDocument>");
+    EXPECT_FALSE(pub_WORDVIEWER::ShowDocument(viewer, install.Path("Tmp/missing.xml")));
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].number, 2);
     ASSERT_TRUE(pub_WORDVIEWER::ShowDocument(viewer, document));
     ASSERT_TRUE(pub_WORDVIEWER::ShowDocument(viewer, document));  // and again: nothing blocks it
     for (int i = 0; i < 100 && !fs::exists(install.Path("viewed")); ++i) QThread::msleep(50);
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
-    EXPECT_EQ(recorder.messages.size(), 1u);  // no message 5
-    EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), document + "\n");
+    EXPECT_EQ(recorder.messages.size(), 2u);  // no message 5
+    EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.docx") + "\n");
 }
 
 TEST(Viewer, LibreOfficeWithoutADisplaySaysWhyAndLeavesTheDocument) {
