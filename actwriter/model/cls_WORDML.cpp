@@ -408,7 +408,12 @@ bool cls_WORDML::InsertOverflowSection(const std::map<std::string, int>& markPag
     xmlNodePtr first = nullptr;
     for (std::size_t i = 0; i < m_marked.size() && !first; ++i) {
         const auto page = markPages.find(kLayoutMark + vandrel::number::Integer(static_cast<long long>(i)));
-        if (page != markPages.end() && page->second > reserved) first = m_marked[i];
+        if (page == markPages.end() || page->second <= reserved) continue;
+        first = m_marked[i];
+        // A row may run over a page break (a tall row, a merged block): the
+        // row before the first one past the reserve goes along, so that no
+        // part of it is left on a page of the reserved numbering.
+        if (i > 0 && IsWord(first, "tr") && m_marked[i - 1]->parent == first->parent) first = m_marked[i - 1];
     }
     if (!first) return false;
 
@@ -446,16 +451,22 @@ bool cls_WORDML::InsertOverflowSection(const std::map<std::string, int>& markPag
     // The reserved pages end with a paragraph that closes their section; it
     // is kept as small as a paragraph can be, so that it still fits on the
     // last reserved page.
-    vandrel::XmlNode p = NewWordElement("p");
-    xmlNodePtr pPr = xmlAddChild(p.get(), NewWordElement("pPr").release());
-    xmlNodePtr spacing = xmlAddChild(pPr, NewWordElement("spacing").release());
-    SetWordAttr(spacing, "before", "0");
-    SetWordAttr(spacing, "after", "0");
-    SetWordAttr(spacing, "line", "20");
-    SetWordAttr(spacing, "line-rule", "exact");
-    xmlNodePtr rPr = xmlAddChild(pPr, NewWordElement("rPr").release());
-    SetWordAttr(xmlAddChild(rPr, NewWordElement("sz").release()), "val", "2");
-    xmlNodePtr breakParagraph = xmlAddPrevSibling(splitBefore, p.release());
+    const auto tinyParagraph = [&] {
+        vandrel::XmlNode p = NewWordElement("p");
+        xmlNodePtr pPr = xmlAddChild(p.get(), NewWordElement("pPr").release());
+        xmlNodePtr spacing = xmlAddChild(pPr, NewWordElement("spacing").release());
+        SetWordAttr(spacing, "before", "0");
+        SetWordAttr(spacing, "after", "0");
+        SetWordAttr(spacing, "line", "20");
+        SetWordAttr(spacing, "line-rule", "exact");
+        xmlNodePtr rPr = xmlAddChild(pPr, NewWordElement("rPr").release());
+        SetWordAttr(xmlAddChild(rPr, NewWordElement("sz").release()), "val", "2");
+        return xmlAddPrevSibling(splitBefore, p.release());
+    };
+    xmlNodePtr breakParagraph = tinyParagraph();
+    // A section that begins with a table does not begin a new page in every
+    // office program: the new one begins with an empty paragraph as small.
+    if (IsWord(splitBefore, "tbl")) tinyParagraph();
     xmlUnlinkNode(own);
     xmlAddChild(WordChild(breakParagraph, "pPr"), own);
     vandrel::AppendCopy(section, props[1]);
