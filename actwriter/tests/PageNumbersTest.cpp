@@ -32,7 +32,7 @@ std::vector<std::string> HeaderNumbers(const std::string& pdf, int pages) {
     return numbers;
 }
 
-// Eight more norms rows in 3.10 of the act 322905: copies of its first
+// More norms rows in 3.10 of the act 322905: three copies of its first
 // eight, so that the item runs over its two reserved pages.
 void AddNormsRows(const vtest::ScratchInstall& install) {
     const std::string path = install.Path("Data/322905_TRA.xml");
@@ -42,7 +42,8 @@ void AddNormsRows(const vtest::ScratchInstall& install) {
     const std::size_t first = xml.find("<TR>", item);
     std::size_t end = first;
     for (int i = 0; i < 8; ++i) end = xml.find("</TR>", end) + 5;
-    xml.insert(first, xml.substr(first, end - first));
+    const std::string rows = xml.substr(first, end - first);
+    xml.insert(first, rows + rows + rows);
     vtest::WriteCp1251(path, xml);
 }
 

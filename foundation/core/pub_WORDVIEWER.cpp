@@ -255,7 +255,11 @@ bool StartViewer(const std::string& viewer, const std::string& document, qint64*
     if (IsOffice(viewer)) {
         const QString profile = QString::fromStdString(pub_PATH::TmpPath()) + "viewer-profile";
         QDir().mkpath(profile);
-        args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString() << "--nologo" << "--view";
+        // The profile's address fully encoded: an installation folder with
+        // blanks in its path would otherwise give LibreOffice an address it
+        // cannot read, and it ends before it shows anything.
+        args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded) << "--nologo"
+             << "--view";
     }
     args << QString::fromStdString(document);
     return QProcess::startDetached(QString::fromStdString(viewer), args, QString::fromStdString(pub_PATH::TmpPath()), pid);

@@ -34,17 +34,20 @@ std::map<int, std::string> DocumentsByCode(const std::string& folder) {
     return found;
 }
 
+// Track 11 with a profile and one stored calculation of formula 2.
+std::string TrackWithNorms() {
+    return "<TRACK CODE=\"1\" NUM=\"11\">" +
+           sctest::ProfileXml({{"стр. 1", 0}, {"стр. 2", 300}, {"стр. 3", 800}}, {{300, -1.5f}, {500, -2.0f}}) +
+           "<CALCs><CALC TYPE_CODE_REF=\"1\" MARK_FROM_VALUE=\"0\" MARK_TO_VALUE=\"800\" VAGON_CODE_REF=\"1\" "
+           "LOCOMOTIVE_CODE_REF=\"0\" PROFILE_CODE_REF=\"2\" SIDE_CODE_REF=\"1\" FORMULA=\"2\" WHO_SET=\"Складач поїздів\" "
+           "WHO_REMOVE=\"Складач поїздів\"><NORM SIDE=\"1\" GRADIENT=\"1,9\" LENGTH=\"800\" CAPACITY=\"228\" BOOT=\"5\"/>"
+           "</CALC></CALCs></TRACK>";
+}
+
 }  // namespace
 
 TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
-    const std::string track =
-        "<TRACK CODE=\"1\" NUM=\"11\">" +
-        sctest::ProfileXml({{"стр. 1", 0}, {"стр. 2", 300}, {"стр. 3", 800}}, {{300, -1.5f}, {500, -2.0f}}) +
-        "<CALCs><CALC TYPE_CODE_REF=\"1\" MARK_FROM_VALUE=\"0\" MARK_TO_VALUE=\"800\" VAGON_CODE_REF=\"1\" "
-        "LOCOMOTIVE_CODE_REF=\"0\" PROFILE_CODE_REF=\"2\" SIDE_CODE_REF=\"1\" FORMULA=\"2\" WHO_SET=\"Складач поїздів\" "
-        "WHO_REMOVE=\"Складач поїздів\"><NORM SIDE=\"1\" GRADIENT=\"1,9\" LENGTH=\"800\" CAPACITY=\"228\" BOOT=\"5\"/>"
-        "</CALC></CALCs></TRACK>";
-    sctest::StationInstall station(track);
+    sctest::StationInstall station(TrackWithNorms());
     vtest::ScratchInstall& install = station.Install();
     install.CopyInstalled("Dot");
     install.CopyInstalled("Xsl/WML");
@@ -110,16 +113,10 @@ TEST(DocumentsWindows, TheViewersWindowBlocksOnlyWhileItIsOpen) {
     if (office.isEmpty()) GTEST_SKIP() << "no LibreOffice";
     vtest::VirtualDisplay display;
     if (!display.Available()) GTEST_SKIP() << "no Xvfb";
-    const std::string track =
-        "<TRACK CODE=\"1\" NUM=\"11\">" +
-        sctest::ProfileXml({{"стр. 1", 0}, {"стр. 2", 300}, {"стр. 3", 800}}, {{300, -1.5f}, {500, -2.0f}}) +
-        "<CALCs><CALC TYPE_CODE_REF=\"1\" MARK_FROM_VALUE=\"0\" MARK_TO_VALUE=\"800\" VAGON_CODE_REF=\"1\" "
-        "LOCOMOTIVE_CODE_REF=\"0\" PROFILE_CODE_REF=\"2\" SIDE_CODE_REF=\"1\" FORMULA=\"2\" WHO_SET=\"Складач поїздів\" "
-        "WHO_REMOVE=\"Складач поїздів\"><NORM SIDE=\"1\" GRADIENT=\"1,9\" LENGTH=\"800\" CAPACITY=\"228\" BOOT=\"5\"/>"
-        "</CALC></CALCs></TRACK>";
-    sctest::StationInstall station(track);
+    sctest::StationInstall station(TrackWithNorms());
     vtest::ScratchInstall& install = station.Install();
     install.CopyInstalled("Dot");
+    install.CopyInstalled("Xsl/WML");
     install.CopyInstalled("Lang/Shoecalc.xml");
     pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
     vtest::MessageRecorder messages(pub_LANG::kYes);
