@@ -296,6 +296,20 @@
   <w:vAlign w:val="top"/>
 </xsl:template>
 
+<!-- A paragraph that holds nothing but a page break (the padding of a page
+     group to its reserved pages) is an empty paragraph that starts a page:
+     LibreOffice carries a break at a paragraph's end over to the next
+     paragraph, and loses it where that is the one closing a section. -->
+<xsl:template match="ow:p[count(ow:r) = 1 and ow:r/ow:br[@ow:type = 'page'] and count(ow:r/*[not(self::ow:rPr)]) = 1 and not(ow:pPr/ow:sectPr)]">
+  <w:p>
+    <w:pPr>
+      <xsl:apply-templates select="ow:pPr/ow:pStyle | ow:pPr/ow:keepNext | ow:pPr/ow:keepLines"/>
+      <w:pageBreakBefore/>
+      <xsl:apply-templates select="ow:pPr/*[not(self::ow:pStyle or self::ow:keepNext or self::ow:keepLines or self::ow:pageBreakBefore)]"/>
+    </w:pPr>
+  </w:p>
+</xsl:template>
+
 <!-- A drawing of several shapes: one run and one w:pict for each shape, with
      the shape types it may refer to; office programs read a single shape
      from each picture. -->
