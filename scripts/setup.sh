@@ -9,11 +9,11 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libpcre2-dev libcurl4-openssl-dev libsodium-dev
   qtkeychain-qt6-dev libcpp-httplib-dev libmicrohttpd-dev libssl-dev
-  libpoppler-cpp-dev poppler-utils
+  libpoppler-cpp-dev poppler-utils libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   p7zip-full openssl curl dpkg-dev lintian
   clang libclang-rt-dev
-  libreoffice-writer libreoffice-gtk3
+  libreoffice-writer libreoffice-gtk3 libreoffice-l10n-uk libreoffice-l10n-ru
   xvfb xauth x11-utils x11-apps xdotool imagemagick
   fonts-dejavu-core fonts-liberation
   locales

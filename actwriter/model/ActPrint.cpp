@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <poppler-destination.h>
 #include <poppler-document.h>
 
 #include <memory>
@@ -20,8 +21,20 @@ int PdfPageCount(const std::string& pdf) {
     return doc->pages();
 }
 
-std::vector<int> CountPagesByOffice(const std::vector<std::string>& documents, std::string* error) {
-    std::vector<int> counts(documents.size(), 0);
+PageLayout PdfLayout(const std::string& pdf) {
+    PageLayout layout;
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
+    if (!doc || doc->is_locked()) return layout;
+    layout.pages = doc->pages();
+    // Bookmarks reach the PDF as named destinations; only the layout marks
+    // are of interest.
+    for (const auto& [name, destination] : doc->create_destination_map())
+        if (name.rfind("vpg", 0) == 0) layout.marks[name] = destination.page_number();
+    return layout;
+}
+
+std::vector<PageLayout> CountPagesByOffice(const std::vector<std::string>& documents, std::string* error) {
+    std::vector<PageLayout> counts(documents.size());
     if (documents.empty()) return counts;
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -32,7 +45,7 @@ std::vector<int> CountPagesByOffice(const std::vector<std::string>& documents, s
     if (pub_WORDVIEWER::ConvertToPdf(documents, out, error) != pub_WORDVIEWER::PdfResult::Converted) return counts;
     for (std::size_t i = 0; i < documents.size(); ++i) {
         const QString base = QFileInfo(QString::fromStdString(documents[i])).completeBaseName();
-        counts[i] = PdfPageCount(QDir(folder.path()).filePath(base + ".pdf").toStdString());
+        counts[i] = PdfLayout(QDir(folder.path()).filePath(base + ".pdf").toStdString());
     }
     return counts;
 }

@@ -13,10 +13,14 @@ namespace actwriter {
 // The pages of a PDF file; 0 when it cannot be read.
 int PdfPageCount(const std::string& pdf);
 
-// One count per document (0 where none could be had), from one batch
+// The pages of a PDF file and the pages its layout marks (named
+// destinations "vpg" + n) begin on; 0 pages when it cannot be read.
+PageLayout PdfLayout(const std::string& pdf);
+
+// One layout per document (0 pages where none could be had), from one batch
 // conversion into a temporary folder that is removed afterwards. `error`
-// tells why counts are missing.
-std::vector<int> CountPagesByOffice(const std::vector<std::string>& documents, std::string* error = nullptr);
+// tells why layouts are missing.
+std::vector<PageLayout> CountPagesByOffice(const std::vector<std::string>& documents, std::string* error = nullptr);
 
 // CountPagesByOffice as the counter of a print run.
 PageCounter OfficePageCounter();

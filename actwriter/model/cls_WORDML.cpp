@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstring>
+#include <optional>
 #include <filesystem>
 
 using vandrel::FirstWord;
@@ -112,6 +113,8 @@ bool cls_WORDML::InsertOwnSectionProperties() {
     if (!props) return false;
     vandrel::InsertCopyBefore(old, props);
     Remove(old);
+    // The result also holds the properties of the pages beyond the reserve.
+    if (made.owned) m_sectionProps = std::move(made.owned);
     return true;
 }
 
@@ -310,6 +313,174 @@ int cls_WORDML::InsertBlankPages(int pagesNow) {
     return missing;
 }
 
+namespace {
+
+constexpr const char* kLayoutMark = "vpg";
+// Far above the ids the templates' own bookmarks use.
+constexpr int kLayoutMarkIds = 900000;
+
+xmlNodePtr NewAnnotation(xmlDocPtr doc, int id, const std::string* name) {
+    xmlNodePtr root = Root(doc);
+    xmlNsPtr aml = xmlSearchNsByHref(doc, root, reinterpret_cast<const xmlChar*>(vandrel::kAnnotationNs));
+    if (!aml) aml = xmlNewNs(root, reinterpret_cast<const xmlChar*>(vandrel::kAnnotationNs), reinterpret_cast<const xmlChar*>("aml"));
+    xmlNsPtr w = xmlSearchNsByHref(doc, root, reinterpret_cast<const xmlChar*>(vandrel::kWordNs));
+    xmlNodePtr a = xmlNewDocNode(doc, aml, reinterpret_cast<const xmlChar*>("annotation"), nullptr);
+    const std::string number = vandrel::number::Integer(id);
+    xmlSetNsProp(a, aml, reinterpret_cast<const xmlChar*>("id"), reinterpret_cast<const xmlChar*>(number.c_str()));
+    xmlSetNsProp(a, w, reinterpret_cast<const xmlChar*>("type"),
+                 reinterpret_cast<const xmlChar*>(name ? "Word.Bookmark.Start" : "Word.Bookmark.End"));
+    if (name) xmlSetNsProp(a, w, reinterpret_cast<const xmlChar*>("name"), reinterpret_cast<const xmlChar*>(name->c_str()));
+    return a;
+}
+
+bool IsLayoutMark(xmlNodePtr n) {
+    if (!n || n->type != XML_ELEMENT_NODE || !n->ns || !n->ns->href ||
+        std::strcmp(reinterpret_cast<const char*>(n->ns->href), vandrel::kAnnotationNs) != 0)
+        return false;
+    xmlChar* id = xmlGetNsProp(n, reinterpret_cast<const xmlChar*>("id"), reinterpret_cast<const xmlChar*>(vandrel::kAnnotationNs));
+    const auto value = id ? vandrel::number::ParseInteger(reinterpret_cast<const char*>(id)) : std::nullopt;
+    xmlFree(id);
+    return value && *value >= kLayoutMarkIds;
+}
+
+bool IsHeadingRow(xmlNodePtr tr) {
+    return FirstWord(WordChild(tr, "trPr"), "tblHeader") != nullptr;
+}
+
+// The blocks of the group's section: its wx:sect, or the body.
+xmlNodePtr SectionOf(xmlDocPtr doc) {
+    xmlNodePtr root = Root(doc);
+    if (xmlNodePtr sect = FirstAux(root, "sect")) return sect;
+    return FirstWord(root, "body");
+}
+
+}  // namespace
+
+int cls_WORDML::PlaceLayoutMarks() {
+    m_marked.clear();
+    xmlNodePtr section = Loaded() ? SectionOf(Source()) : nullptr;
+    if (!section) return 0;
+    std::vector<xmlNodePtr> blocks;
+    for (xmlNodePtr n = section->children; n; n = n->next) {
+        if (IsWord(n, "tbl")) {
+            for (xmlNodePtr tr : WordChildren(n, "tr"))
+                if (!IsHeadingRow(tr)) blocks.push_back(tr);
+        } else if (IsWord(n, "p") && !FirstWord(WordChild(n, "pPr"), "sectPr")) {
+            blocks.push_back(n);
+        }
+    }
+    for (xmlNodePtr block : blocks) {
+        // The mark goes at the start of the block's first paragraph, so the
+        // layout places it where the block begins.
+        xmlNodePtr p = IsWord(block, "p") ? block : FirstWord(block, "p");
+        if (!p) continue;
+        const int id = kLayoutMarkIds + static_cast<int>(m_marked.size());
+        const std::string name = kLayoutMark + vandrel::number::Integer(static_cast<long long>(m_marked.size()));
+        xmlNodePtr after = WordChild(p, "pPr");
+        xmlNodePtr start = NewAnnotation(Source(), id, &name);
+        xmlNodePtr end = NewAnnotation(Source(), id, nullptr);
+        if (after) {
+            xmlAddNextSibling(after, start);
+        } else if (p->children) {
+            xmlAddPrevSibling(p->children, start);
+        } else {
+            xmlAddChild(p, start);
+        }
+        xmlAddNextSibling(start, end);
+        m_marked.push_back(block);
+    }
+    return static_cast<int>(m_marked.size());
+}
+
+void cls_WORDML::RemoveLayoutMarks() {
+    for (xmlNodePtr block : m_marked) {
+        xmlNodePtr p = IsWord(block, "p") ? block : FirstWord(block, "p");
+        for (xmlNodePtr n = p ? p->children : nullptr, next; n; n = next) {
+            next = n->next;
+            if (IsLayoutMark(n)) Remove(n);
+        }
+    }
+}
+
+bool cls_WORDML::InsertOverflowSection(const std::map<std::string, int>& markPages) {
+    const int reserved = ReservedPages();
+    xmlNodePtr section = Loaded() ? SectionOf(Source()) : nullptr;
+    const std::vector<xmlNodePtr> props =
+        m_sectionProps ? vandrel::Select(m_sectionProps.get(), "/*/*[local-name()='sectPr']") : std::vector<xmlNodePtr>{};
+    if (!section || reserved < 1 || props.size() < 2) return false;
+    xmlNodePtr own = nullptr;
+    for (xmlNodePtr n = section->last; n && !own; n = n->prev)
+        if (IsWord(n, "sectPr")) own = n;
+    if (!own) return false;
+
+    xmlNodePtr first = nullptr;
+    for (std::size_t i = 0; i < m_marked.size() && !first; ++i) {
+        const auto page = markPages.find(kLayoutMark + vandrel::number::Integer(static_cast<long long>(i)));
+        if (page == markPages.end() || page->second <= reserved) continue;
+        first = m_marked[i];
+        // A row may run over a page break (a tall row, a merged block): the
+        // row before the first one past the reserve goes along, so that no
+        // part of it is left on a page of the reserved numbering.
+        if (i > 0 && IsWord(first, "tr") && m_marked[i - 1]->parent == first->parent) first = m_marked[i - 1];
+    }
+    if (!first) return false;
+
+    // What moves to the new section: a whole table when its first row is
+    // the first past the reserve, else the rows from there on, in a copy of
+    // the table that keeps its properties and heading rows.
+    xmlNodePtr splitBefore = first;
+    if (IsWord(first, "tr")) {
+        xmlNodePtr table = first->parent;
+        xmlNodePtr firstRow = nullptr;
+        for (xmlNodePtr tr : WordChildren(table, "tr"))
+            if (!firstRow && !IsHeadingRow(tr)) firstRow = tr;
+        if (first == firstRow) {
+            splitBefore = table;
+        } else {
+            xmlNodePtr rest = vandrel::InsertCopyAfter(table, table);
+            for (xmlNodePtr n = rest->children, next; n; n = next) {
+                next = n->next;
+                const bool keep = IsWord(n, "tblPr") || IsWord(n, "tblGrid") || (IsWord(n, "tr") && IsHeadingRow(n));
+                if (!keep) Remove(n);
+            }
+            for (xmlNodePtr n = first, next; n; n = next) {
+                next = n->next;
+                xmlUnlinkNode(n);
+                xmlAddChild(rest, n);
+            }
+            // A merged block cut by the break starts anew on the new page.
+            for (xmlNodePtr tc : WordChildren(first, "tc"))
+                if (xmlNodePtr merge = WordChild(WordChild(tc, "tcPr"), "vmerge"))
+                    if (vandrel::WordAttr(merge, "val") != "restart") SetWordAttr(merge, "val", "restart");
+            splitBefore = rest;
+        }
+    }
+
+    // The reserved pages end with a paragraph that closes their section; it
+    // is kept as small as a paragraph can be, so that it still fits on the
+    // last reserved page.
+    const auto tinyParagraph = [&] {
+        vandrel::XmlNode p = NewWordElement("p");
+        xmlNodePtr pPr = xmlAddChild(p.get(), NewWordElement("pPr").release());
+        xmlNodePtr spacing = xmlAddChild(pPr, NewWordElement("spacing").release());
+        SetWordAttr(spacing, "before", "0");
+        SetWordAttr(spacing, "after", "0");
+        SetWordAttr(spacing, "line", "20");
+        SetWordAttr(spacing, "line-rule", "exact");
+        xmlNodePtr rPr = xmlAddChild(pPr, NewWordElement("rPr").release());
+        SetWordAttr(xmlAddChild(rPr, NewWordElement("sz").release()), "val", "2");
+        return xmlAddPrevSibling(splitBefore, p.release());
+    };
+    xmlNodePtr breakParagraph = tinyParagraph();
+    // A section that begins with a table does not begin a new page in every
+    // office program: the new one begins with an empty paragraph as small.
+    if (IsWord(splitBefore, "tbl")) tinyParagraph();
+    xmlUnlinkNode(own);
+    xmlAddChild(WordChild(breakParagraph, "pPr"), own);
+    vandrel::AppendCopy(section, props[1]);
+    return true;
+}
+
 void cls_WORDML::ExportItem(cls_ITEM* item) {
     SetItem(item);
     if (item == m_start && !item->IsAddition()) InsertOwnSectionProperties();
@@ -341,7 +512,12 @@ std::vector<cls_ITEM*> GroupItems(cls_ITEM* start) {
 }
 
 void CloseSection(xmlNodePtr section) {
-    xmlNodePtr props = FirstWord(section, "sectPr");
+    // A group split at its reserve already holds a closed section; its own
+    // properties are the ones at its end.
+    xmlNodePtr props = nullptr;
+    for (xmlNodePtr n = section ? section->last : nullptr; n && !props; n = n->prev)
+        if (IsWord(n, "sectPr")) props = n;
+    if (!props) props = FirstWord(section, "sectPr");
     if (!props) return;
     xmlNsPtr ns = props->ns;
     xmlNodePtr p = xmlNewDocNode(section->doc, ns, reinterpret_cast<const xmlChar*>("p"), nullptr);
@@ -389,37 +565,44 @@ PrintOutcome PrintGroups(cls_TRA& act, const std::vector<cls_ITEM*>& starts, con
         return out;
     }
 
-    // Reserved pages: every group to pad is saved and counted in one go.
+    // Reserved pages: every group that reserves pages is laid out in one go,
+    // with marks that tell where each row begins. A short group is padded
+    // to its reserve; a long one gets a section of lettered pages from the
+    // first row past it.
     out.result = PrintResult::Printed;
-    std::vector<cls_WORDML*> padded;
+    std::vector<cls_WORDML*> counted;
     std::vector<std::string> files;
     if (options.counter) {
         for (auto& g : groups) {
             if (g->ReservedPages() < 2) continue;
-            if (g->Save(&out.error) != vandrel::SaveResult::Saved) {
+            g->PlaceLayoutMarks();
+            const vandrel::SaveResult saved = g->Save(&out.error);
+            g->RemoveLayoutMarks();
+            if (saved != vandrel::SaveResult::Saved) {
                 out.result = PrintResult::WriteFailed;
                 return out;
             }
-            padded.push_back(g.get());
+            counted.push_back(g.get());
             files.push_back(g->OutFilePath);
         }
     }
     if (!files.empty()) {
-        const std::vector<int> counts = options.counter(files);
-        for (std::size_t i = 0; i < padded.size(); ++i) {
-            const int count = i < counts.size() ? counts[i] : 0;
-            if (count < 1) {
+        const std::vector<PageLayout> layouts = options.counter(files);
+        for (std::size_t i = 0; i < counted.size(); ++i) {
+            const PageLayout layout = i < layouts.size() ? layouts[i] : PageLayout{};
+            if (layout.pages < 1) {
                 out.result = PrintResult::PageCountFailed;
                 out.error = files[i];
                 continue;
             }
-            padded[i]->InsertBlankPages(count);
+            if (layout.pages > counted[i]->ReservedPages()) counted[i]->InsertOverflowSection(layout.marks);
+            else counted[i]->InsertBlankPages(layout.pages);
         }
         // The first group's file stays in Tmp/ like a print of its item; the
-        // others were only needed for their page counts.
+        // others were only needed for their layout.
         std::error_code ec;
         for (std::size_t i = 0; i < files.size(); ++i)
-            if (padded[i] != groups.front().get()) std::filesystem::remove(files[i], ec);
+            if (counted[i] != groups.front().get()) std::filesystem::remove(files[i], ec);
     }
 
     // Joining: the first group's document takes the sections of the others.

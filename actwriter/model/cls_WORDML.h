@@ -12,6 +12,7 @@
 #include "WordTemplate.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,23 @@ public:
     // Returns the pages added.
     int InsertBlankPages(int pagesNow);
 
+    // Bookmarks "vpg" + n on every row of the document's top-level tables
+    // that is not a heading row, and on every top-level paragraph, for a
+    // layout that tells on which page each begins (the rendering copy for
+    // the page count). Returns how many were placed; RemoveLayoutMarks takes
+    // them out again.
+    int PlaceLayoutMarks();
+    void RemoveLayoutMarks();
+    // A group that runs over its reserved pages: given the page on which
+    // each layout mark begins, the group's section is split before the
+    // first row (or paragraph) that begins after the reserve. The pages from
+    // there on form a section of their own, numbered by the second section
+    // properties of the transform (the last reserved number and a letter:
+    // 12а, 12б); a table split there repeats its heading rows. False when
+    // nothing could be split (no mark past the reserve, no such section
+    // properties).
+    bool InsertOverflowSection(const std::map<std::string, int>& markPages);
+
     // Exports one item of the group: the start item gets its own section
     // properties (unless it is an addition); table rows, texts and marks
     // follow.
@@ -78,6 +96,8 @@ private:
     cls_ITEM* m_start = nullptr;
     std::vector<cls_ITEM*> m_group;
     bool m_nameFilled = false;
+    vandrel::XmlDoc m_sectionProps;     // the transform's result: own and overflow section properties
+    std::vector<xmlNodePtr> m_marked;   // rows and paragraphs that carry layout marks, by number
 };
 
 namespace actwriter {
@@ -86,13 +106,20 @@ namespace actwriter {
 // sharing the start item's first page, in template order.
 std::vector<cls_ITEM*> GroupItems(cls_ITEM* start);
 
-// Turns a section that another follows into a closed one: its first
-// w:sectPr goes into the w:pPr of a new paragraph at its place.
+// Turns a section that another follows into a closed one: its own w:sectPr
+// (the last child of the section; else its first w:sectPr) goes into the
+// w:pPr of a new paragraph at its place.
 void CloseSection(xmlNodePtr section);
 
-// Counts the pages of WordprocessingML documents as the viewer lays them
-// out, all in one go; one count per document, 0 where none could be had.
-using PageCounter = std::function<std::vector<int>(const std::vector<std::string>& documents)>;
+// A document as the viewer lays it out: its pages, and for each layout mark
+// (bookmark "vpg" + n, cls_WORDML::PlaceLayoutMarks) the page it begins on.
+struct PageLayout {
+    int pages = 0;
+    std::map<std::string, int> marks;
+};
+// Lays out WordprocessingML documents as the viewer does, all in one go; one
+// layout per document, 0 pages where none could be had.
+using PageCounter = std::function<std::vector<PageLayout>(const std::vector<std::string>& documents)>;
 
 enum class PrintResult { Printed, NothingTicked, NoTemplate, PageCountFailed, WriteFailed };
 

@@ -87,7 +87,8 @@ TEST_F(PrintDialog, ThreeTickedGroupsMakeOneDocumentOfThreeSections) {
     ViewerSettled();
     std::string viewed;
     ASSERT_TRUE(vandrel::ReadWholeFile(install->Path("viewed"), viewed));
-    EXPECT_NE(viewed.find(path), std::string::npos);
+    // The viewer is given the package made from the document, beside it.
+    EXPECT_NE(viewed.find(path.substr(0, path.rfind('.')) + ".docx"), std::string::npos) << viewed;
 }
 
 }  // namespace

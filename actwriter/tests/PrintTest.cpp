@@ -303,7 +303,7 @@ TEST_F(PrintTest, GroupsJoinIntoOneDocumentOfSections) {
     options.showMessages = false;
     options.counter = [&](const std::vector<std::string>& files) {
         counted.push_back(files);
-        return std::vector<int>(files.size(), 1);
+        return std::vector<actwriter::PageLayout>(files.size(), actwriter::PageLayout{1, {}});
     };
     const std::string out = install->Path("Tmp/act.xml");
     const auto outcome = actwriter::PrintGroups(

@@ -3,11 +3,12 @@
 // batch work. Reads only; the station document is never written.
 //
 //   tra [--install DIR] [--lang UKR|RUS] [--act TID] [--json] CODE
-//   tra [--install DIR] [--lang UKR|RUS] --act TID --print GROUPS|all --out FILE [--pdf] CODE
+//   tra [--install DIR] [--lang UKR|RUS] --act TID --print GROUPS|all --out FILE [--pdf] [--show] CODE
 //
 // With --print the act's page groups (codes separated by commas, or all of
 // them) are printed into one WordprocessingML document, padded to their
-// reserved pages, and with --pdf also converted to PDF next to it.
+// reserved pages, and with --pdf also converted to PDF next to it; --show
+// opens it in the document viewer as Actwriter does.
 //
 // Exit codes: 0 done; 1 the station or an act's template cannot be read,
 // there is no such act, or the print failed; 2 bad options.
@@ -21,6 +22,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include "pub_WORDVIEWER.h"
 
 #include <cstdio>
 
@@ -36,7 +39,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption print("print", "Print these page groups (codes, or all) of the act.", "GROUPS");
     const QCommandLineOption out("out", "The printed document.", "FILE");
     const QCommandLineOption pdf("pdf", "Also convert the printed document to PDF.");
-    parser.addOptions({install, lang, act, json, print, out, pdf});
+    const QCommandLineOption show("show", "Show the printed document in the document viewer.");
+    parser.addOptions({install, lang, act, json, print, out, pdf, show});
     parser.addPositionalArgument("CODE", "The station code.");
     parser.process(app);
 
@@ -80,6 +84,13 @@ int main(int argc, char** argv) {
                                   parser.isSet(pdf), &error) != actwriter::ToolPrintResult::Printed) {
             std::fprintf(stderr, "tra: %s\n", error.c_str());
             return 1;
+        }
+        if (parser.isSet(show)) {
+            const std::string viewer = pub_WORDVIEWER::FindWordViewer();
+            if (viewer.empty() || !pub_WORDVIEWER::ShowDocument(viewer, parser.value(out).toStdString())) {
+                std::fputs("tra: the document viewer could not show the document\n", stderr);
+                return 1;
+            }
         }
         return 0;
     }

@@ -151,7 +151,7 @@ std::string frm_PRINT::Start() {
         SetStart();
         switch (outcome.result) {
             case actwriter::PrintResult::Printed:
-                if (!pub_WORDVIEWER::ShowDocument(viewer, path)) pub_LANG::ShowMessage(2, path, {}, true);
+                pub_WORDVIEWER::ShowDocument(viewer, path);  // tells itself why it could not
                 pub_LANG::ShowMessage(1, vandrel::number::Integer(outcome.groups), vandrel::number::Integer(seconds));
                 return path;
             case actwriter::PrintResult::PageCountFailed:
@@ -184,10 +184,7 @@ std::string PrintItem(cls_ITEM& item) {
     const PrintOutcome outcome = PrintGroups(*act, {&item}, path, options);
     switch (outcome.result) {
         case PrintResult::Printed:
-            if (!pub_WORDVIEWER::ShowDocument(viewer, path)) {
-                pub_LANG::ShowMessage(2, path, {}, true);
-                return {};
-            }
+            if (!pub_WORDVIEWER::ShowDocument(viewer, path)) return {};  // it told why
             return path;
         case PrintResult::PageCountFailed: pub_LANG::ShowMessage(2, outcome.error); return {};
         case PrintResult::WriteFailed: pub_LANG::ShowMessage(3, outcome.error); return {};

@@ -40,6 +40,7 @@ inline constexpr const char* kXmlNoHead = "xml.no_head";
 inline constexpr const char* kXmlLink = "xml.link";
 inline constexpr const char* kXmlWrite = "xml.write";
 inline constexpr const char* kXmlOther = "xml.other";
+inline constexpr const char* kViewerNoDisplay = "viewer.no_display";
 
 // "[tag] detail".
 std::string Tagged(const char* tag, const std::string& detail);

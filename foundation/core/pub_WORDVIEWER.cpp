@@ -1,6 +1,7 @@
 #include "pub_WORDVIEWER.h"
 
 #include "Number.h"
+#include "Reasons.h"
 #include "TextFile.h"
 #include "WordPackage.h"
 #include "pub_INI.h"
@@ -15,8 +16,19 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
+
+#if defined(__linux__) && defined(VANDREL_HAVE_XCB)
+#include <xcb/xcb.h>
+#endif
 
 namespace pub_WORDVIEWER {
 namespace {
@@ -48,6 +60,129 @@ std::string StartTimeOf(long long pid) {
 #else
     (void)pid;
     return {};
+#endif
+}
+
+
+bool HasDisplay() {
+#if defined(__linux__)
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+#ifdef __linux__
+// The process and every process it started, as far as /proc shows them:
+// LibreOffice's starter runs the office itself as its child, and the window
+// belongs to that child.
+std::set<long long> ProcessTree(long long root) {
+    std::map<long long, std::vector<long long>> children;
+    // Processes come and go while /proc is read: no error may throw.
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc", std::filesystem::directory_options::skip_permission_denied, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *it;
+        const auto pid = vandrel::number::ParseInteger(entry.path().filename().string());
+        if (!pid) continue;
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(file, stat)) continue;
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state, parent;
+        if (!(fields >> state >> parent)) continue;
+        if (const auto ppid = vandrel::number::ParseInteger(parent)) children[*ppid].push_back(*pid);
+    }
+    std::set<long long> tree{root};
+    std::vector<long long> todo{root};
+    while (!todo.empty()) {
+        const long long p = todo.back();
+        todo.pop_back();
+        for (long long c : children[p])
+            if (tree.insert(c).second) todo.push_back(c);
+    }
+    return tree;
+}
+#endif
+
+#if defined(__linux__) && defined(VANDREL_HAVE_XCB)
+struct XcbClose {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+using XcbConnection = std::unique_ptr<xcb_connection_t, XcbClose>;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// A property of a window as bytes ("" when it has none).
+std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+    if (property == static_cast<xcb_atom_t>(XCB_ATOM_NONE)) return {};
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 256), nullptr), &std::free);
+    if (!reply) return {};
+    const int length = xcb_get_property_value_length(reply.get());
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())), static_cast<std::size_t>(length));
+}
+
+// A window a person sees: mapped, or minimised (iconic) by the window
+// manager. LibreOffice's start centre, which it shows once the document's
+// window is closed, holds no document and does not count.
+bool IsDocumentWindow(xcb_connection_t* c, xcb_window_t w, xcb_atom_t wmState) {
+    const std::string wmClass = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    if (wmClass.find("startcenter") != std::string::npos) return false;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
+    if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE) return true;
+    const std::string state = Property(c, w, wmState, wmState);
+    std::uint32_t value = 0;
+    if (state.size() >= sizeof value) std::memcpy(&value, state.data(), sizeof value);
+    return value == 3;  // IconicState
+}
+#endif
+
+// Whether the process (or a process it started) shows a window on the
+// display. Without a way to see windows, a running viewer counts as shown.
+bool ShowsWindow(long long pid) {
+#if defined(__linux__) && defined(VANDREL_HAVE_XCB)
+    if (!HasDisplay()) return false;
+    XcbConnection c(xcb_connect(nullptr, nullptr));
+    if (!c || xcb_connection_has_error(c.get())) return false;
+    const std::set<long long> tree = ProcessTree(pid);
+    const xcb_atom_t pidAtom = Atom(c.get(), "_NET_WM_PID");
+    const xcb_atom_t wmState = Atom(c.get(), "WM_STATE");
+    // Top-level windows are the root's children, or their children under a
+    // window manager that frames them.
+    std::vector<xcb_window_t> windows;
+    for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c.get())); s.rem; xcb_screen_next(&s)) {
+        std::vector<xcb_window_t> level{s.data->root};
+        for (int depth = 0; depth < 2; ++depth) {
+            std::vector<xcb_window_t> next;
+            for (xcb_window_t parent : level) {
+                std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(
+                    xcb_query_tree_reply(c.get(), xcb_query_tree(c.get(), parent), nullptr), &std::free);
+                if (!reply) continue;
+                const xcb_window_t* kids = xcb_query_tree_children(reply.get());
+                next.insert(next.end(), kids, kids + xcb_query_tree_children_length(reply.get()));
+            }
+            windows.insert(windows.end(), next.begin(), next.end());
+            level = std::move(next);
+        }
+    }
+    for (xcb_window_t w : windows) {
+        const std::string owner = Property(c.get(), w, pidAtom, XCB_ATOM_CARDINAL);
+        std::uint32_t value = 0;
+        if (owner.size() < sizeof value) continue;
+        std::memcpy(&value, owner.data(), sizeof value);
+        if (tree.count(value) && IsDocumentWindow(c.get(), w, wmState)) return true;
+    }
+    return false;
+#else
+    return !StartTimeOf(pid).empty();
 #endif
 }
 
@@ -120,7 +255,11 @@ bool StartViewer(const std::string& viewer, const std::string& document, qint64*
     if (IsOffice(viewer)) {
         const QString profile = QString::fromStdString(pub_PATH::TmpPath()) + "viewer-profile";
         QDir().mkpath(profile);
-        args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString() << "--nologo" << "--view";
+        // The profile's address fully encoded: an installation folder with
+        // blanks in its path would otherwise give LibreOffice an address it
+        // cannot read, and it ends before it shows anything.
+        args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded) << "--nologo"
+             << "--view";
     }
     args << QString::fromStdString(document);
     return QProcess::startDetached(QString::fromStdString(viewer), args, QString::fromStdString(pub_PATH::TmpPath()), pid);
@@ -130,20 +269,38 @@ bool StartViewer(const std::string& viewer, const std::string& document, qint64*
 
 bool IsWordViewerOpen() {
     const std::vector<Started> running = RunningViewers();
-    if (running.empty()) return false;
+    // Only a viewer that shows a window blocks the next document: one that
+    // has ended, or that runs on without a window, would otherwise refuse
+    // every later print with nothing for the user to close.
+    const Started* open = nullptr;
+    for (const Started& viewer : running)
+        if (ShowsWindow(viewer.pid)) open = &viewer;
+    if (!open) return false;
     pub_LANG::ShowMessage(5, "", "", true);
-    const Started& last = running.back();
-    if (IsOffice(last.viewer)) StartViewer(last.viewer, last.document, nullptr);
+    if (IsOffice(open->viewer)) StartViewer(open->viewer, open->document, nullptr);
     return true;
 }
 
 bool ShowDocument(const std::string& viewer, const std::string& document) {
+    // LibreOffice needs a display to show its window; without one it would
+    // run on invisibly. The document stays in Tmp/ and the user is told.
+    if (IsOffice(viewer) && !HasDisplay()) {
+        const std::string reason = pub_LANG::ReasonText(vandrel::reason::Tagged(vandrel::reason::kViewerNoDisplay, ""));
+        pub_LANG::ShowMessage(2, reason + "\r\n" + document, "", true);
+        return false;
+    }
     // The viewer shows the package made from the document, as the PDF is
     // made from it; the document itself stays in Tmp/ beside it.
     const std::string shown = vandrel::PackagePathFor(document);
-    if (vandrel::ConvertToPackage(document, shown) != vandrel::PackageResult::Packed) return false;
+    if (vandrel::ConvertToPackage(document, shown) != vandrel::PackageResult::Packed) {
+        pub_LANG::ShowMessage(2, shown, "", true);
+        return false;
+    }
     qint64 pid = 0;
-    if (!StartViewer(viewer, shown, &pid)) return false;
+    if (!StartViewer(viewer, shown, &pid)) {
+        pub_LANG::ShowMessage(2, viewer, "", true);
+        return false;
+    }
     // Only the viewers still running are kept, each with its start time, so
     // that an id the system gives to another process later is not taken for
     // the viewer.
@@ -172,7 +329,12 @@ PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::str
     }
     QDir().mkpath(QString::fromStdString(outFolder));
     QStringList args{"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
-                     "--norestore", "--convert-to", "pdf:writer_pdf_Export", "--outdir", QString::fromStdString(outFolder)};
+                     "--norestore", "--convert-to",
+                     // Bookmarks become named destinations: the page each
+                     // begins on is how a print finds where a group runs
+                     // over its reserved pages.
+                     "pdf:writer_pdf_Export:{\"ExportBookmarksToPDFDestination\":{\"type\":\"boolean\",\"value\":\"true\"}}",
+                     "--outdir", QString::fromStdString(outFolder)};
     for (std::size_t i = 0; i < documents.size(); ++i) {
         const QString base = QFileInfo(QString::fromStdString(documents[i])).completeBaseName();
         // A PDF left from an earlier run must not pass for this one.
@@ -192,10 +354,10 @@ PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::str
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(office, args);
-    // A batch of documents takes a few seconds each, and an office start on
-    // a busy machine well over a minute; the wait is generous but bounded,
-    // so that a hung office does not hang its caller.
-    const int limit = 180000 + 20000 * static_cast<int>(documents.size());
+    // A batch of documents takes a few seconds each on an idle machine and
+    // well over a minute on a busy one; the wait is generous but bounded, so
+    // that a hung office does not hang its caller.
+    const int limit = 300000 + 60000 * static_cast<int>(documents.size());
     if (!process.waitForStarted() || !process.waitForFinished(limit)) {
         process.kill();
         process.waitForFinished();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -107,6 +108,58 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
     r.out = p.readAllStandardOutput().toStdString();
     r.err = p.readAllStandardError().toStdString();
     return r;
+}
+
+VirtualDisplay::VirtualDisplay()
+    : m_xvfb(new QProcess), m_oldDisplay(qgetenv("DISPLAY")), m_hadDisplay(qEnvironmentVariableIsSet("DISPLAY")) {
+    // Xvfb picks a free display itself and writes its number to standard
+    // output: no fixed number that another run could hold.
+    m_xvfb->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    if (!m_xvfb->waitForStarted(10000)) return;
+    QByteArray number;
+    for (int i = 0; i < 300 && !number.contains('\n'); ++i) {
+        m_xvfb->waitForReadyRead(100);
+        number += m_xvfb->readAllStandardOutput();
+    }
+    if (!number.contains('\n')) return;
+    m_name = ":" + QString::fromLatin1(number.trimmed());
+    qputenv("DISPLAY", m_name.toLatin1());
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (m_hadDisplay) qputenv("DISPLAY", m_oldDisplay);
+    else qunsetenv("DISPLAY");
+    m_xvfb->terminate();
+    if (!m_xvfb->waitForFinished(5000)) m_xvfb->kill();
+    m_xvfb->waitForFinished(2000);
+    delete m_xvfb;
+}
+
+std::vector<std::string> VirtualDisplay::WaitForWindows(const std::string& windowClass, int seconds) const {
+    std::vector<std::string> windows;
+    for (int waited = 0; waited <= seconds * 2 && windows.empty(); ++waited) {
+        if (waited) QThread::msleep(500);
+        const ToolRun found = RunTool("xdotool", {"search", "--onlyvisible", "--class", QString::fromStdString(windowClass)});
+        std::istringstream ids(found.out);
+        for (std::string id; ids >> id;) windows.push_back(id);
+    }
+    return windows;
+}
+
+void VirtualDisplay::CloseWithKeys(const std::string& window) const {
+    RunTool("xdotool", {"windowfocus", "--sync", QString::fromStdString(window)});
+    RunTool("xdotool", {"key", "--clearmodifiers", "ctrl+w"});
+}
+
+void EndViewers(const ScratchInstall& install) {
+    std::istringstream lines(ReadFile(install.Path("Tmp/viewer.pids")));
+    for (std::string line; std::getline(lines, line);) {
+        const std::string pid = line.substr(0, line.find('\t'));
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        // The starter's children first (the office itself), then the starter.
+        RunTool("pkill", {"-TERM", "-P", QString::fromStdString(pid)});
+        RunTool("kill", {"-TERM", QString::fromStdString(pid)});
+    }
 }
 
 namespace {

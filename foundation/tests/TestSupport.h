@@ -5,6 +5,7 @@
 #include "pub_LANG.h"
 
 #include <QStringList>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <string>
@@ -83,6 +84,34 @@ struct OfficeView {
 // once to flat ODF and once to PDF; an empty view (no file) for one that did
 // not convert.
 std::vector<OfficeView> OpenInFreshOffice(const std::vector<std::string>& packages, const std::string& outFolder);
+
+// An X display of the test's own (Xvfb), set as DISPLAY while it lives, for
+// the viewer's real windows. Available() is false when Xvfb is missing or
+// did not start; the test is then skipped.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    bool Available() const { return !m_name.isEmpty(); }
+    // Ids of the visible windows whose class contains `windowClass`, as
+    // xdotool finds them; waits up to `seconds` for at least one.
+    std::vector<std::string> WaitForWindows(const std::string& windowClass, int seconds) const;
+    // Closes a window as a person does with Ctrl+W (the focus on it, the
+    // key pressed and released on the display).
+    void CloseWithKeys(const std::string& window) const;
+
+private:
+    QProcess* m_xvfb;
+    QString m_name;
+    QByteArray m_oldDisplay;
+    bool m_hadDisplay;
+};
+
+// Ends the viewers the installation's Tmp/viewer.pids lists (and what they
+// started): a test's own LibreOffice must not outlive it.
+void EndViewers(const ScratchInstall& install);
 
 // A small station document in its on-disk form, with HEAD and STATION.
 std::string StationXml(const std::string& code, const std::string& extraHeadAttrs = "pr_locked=\"0\"",

@@ -62,10 +62,8 @@ DocumentResult MakeDocument(int reportCode, const DocumentSource& source) {
     const DocumentResult written = WriteDocument(reportCode, source, out);
     if (written == DocumentResult::WriteFailed) pub_LANG::ShowMessage(6, out, {}, true);
     if (written != DocumentResult::Made) return written;
-    if (!pub_WORDVIEWER::ShowDocument(viewer, out)) {
-        pub_LANG::ShowMessage(2, viewer, {}, true);
-        return DocumentResult::ViewerFailed;
-    }
+    // ShowDocument tells the user itself why it could not show the document.
+    if (!pub_WORDVIEWER::ShowDocument(viewer, out)) return DocumentResult::ViewerFailed;
     return DocumentResult::Made;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
 #include <QThread>
 
 #include <filesystem>
@@ -33,17 +34,20 @@ std::map<int, std::string> DocumentsByCode(const std::string& folder) {
     return found;
 }
 
+// Track 11 with a profile and one stored calculation of formula 2.
+std::string TrackWithNorms() {
+    return "<TRACK CODE=\"1\" NUM=\"11\">" +
+           sctest::ProfileXml({{"стр. 1", 0}, {"стр. 2", 300}, {"стр. 3", 800}}, {{300, -1.5f}, {500, -2.0f}}) +
+           "<CALCs><CALC TYPE_CODE_REF=\"1\" MARK_FROM_VALUE=\"0\" MARK_TO_VALUE=\"800\" VAGON_CODE_REF=\"1\" "
+           "LOCOMOTIVE_CODE_REF=\"0\" PROFILE_CODE_REF=\"2\" SIDE_CODE_REF=\"1\" FORMULA=\"2\" WHO_SET=\"Складач поїздів\" "
+           "WHO_REMOVE=\"Складач поїздів\"><NORM SIDE=\"1\" GRADIENT=\"1,9\" LENGTH=\"800\" CAPACITY=\"228\" BOOT=\"5\"/>"
+           "</CALC></CALCs></TRACK>";
+}
+
 }  // namespace
 
 TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
-    const std::string track =
-        "<TRACK CODE=\"1\" NUM=\"11\">" +
-        sctest::ProfileXml({{"стр. 1", 0}, {"стр. 2", 300}, {"стр. 3", 800}}, {{300, -1.5f}, {500, -2.0f}}) +
-        "<CALCs><CALC TYPE_CODE_REF=\"1\" MARK_FROM_VALUE=\"0\" MARK_TO_VALUE=\"800\" VAGON_CODE_REF=\"1\" "
-        "LOCOMOTIVE_CODE_REF=\"0\" PROFILE_CODE_REF=\"2\" SIDE_CODE_REF=\"1\" FORMULA=\"2\" WHO_SET=\"Складач поїздів\" "
-        "WHO_REMOVE=\"Складач поїздів\"><NORM SIDE=\"1\" GRADIENT=\"1,9\" LENGTH=\"800\" CAPACITY=\"228\" BOOT=\"5\"/>"
-        "</CALC></CALCs></TRACK>";
-    sctest::StationInstall station(track);
+    sctest::StationInstall station(TrackWithNorms());
     vtest::ScratchInstall& install = station.Install();
     install.CopyInstalled("Dot");
     install.CopyInstalled("Xsl/WML");
@@ -98,4 +102,56 @@ TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     EXPECT_NE(documents.at(2).find("Вихідні дані"), std::string::npos);
     for (int i = 0; i < 100 && vtest::ReadFile(install.Path("viewed")).empty(); ++i) QThread::msleep(20);
     EXPECT_NE(vtest::ReadFile(install.Path("viewed")).find("(10)"), std::string::npos);
+}
+
+// The viewer a person sees, on a display of the test's own: the sample made
+// from the profile window opens a LibreOffice window; while it is open the
+// next document is refused (public message 5), once it is closed the next
+// one goes ahead.
+TEST(DocumentsWindows, TheViewersWindowBlocksOnlyWhileItIsOpen) {
+    const QString office = QStandardPaths::findExecutable("soffice");
+    if (office.isEmpty()) GTEST_SKIP() << "no LibreOffice";
+    vtest::VirtualDisplay display;
+    if (!display.Available()) GTEST_SKIP() << "no Xvfb";
+    sctest::StationInstall station(TrackWithNorms());
+    vtest::ScratchInstall& install = station.Install();
+    install.CopyInstalled("Dot");
+    install.CopyInstalled("Xsl/WML");
+    install.CopyInstalled("Lang/Shoecalc.xml");
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
+    vtest::MessageRecorder messages(pub_LANG::kYes);
+    pub_INI::SetIni("Pub", "Viewer", office.toStdString());
+    const auto refusals = [&] {
+        int n = 0;
+        for (const auto& m : messages.messages) n += m.number == 5;
+        return n;
+    };
+    const auto samples = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(install.Path("Tmp")))
+            n += e.path().extension() == ".xml";
+        return n;
+    };
+
+    cls_XML doc;
+    cls_TRACK t;
+    ASSERT_TRUE(station.Open(doc, t));
+    frm_PROFILE window(t);
+    window.ShowTab(frm_PROFILE::Calcs);
+    window.MakeSample();
+    EXPECT_EQ(samples(), 1);
+    // LibreOffice's first start in a new profile is slow on a busy machine.
+    const std::vector<std::string> windows = display.WaitForWindows("libreoffice-writer", 600);
+    ASSERT_FALSE(windows.empty()) << "the viewer showed no window";
+    window.MakeSample();
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(samples(), 1);
+
+    display.CloseWithKeys(windows.front());
+    for (int i = 0; i < 120 && !display.WaitForWindows("libreoffice-writer", 0).empty(); ++i) QThread::msleep(500);
+    ASSERT_TRUE(display.WaitForWindows("libreoffice-writer", 0).empty()) << "the window did not close";
+    window.MakeSample();
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(samples(), 2);
+    vtest::EndViewers(install);
 }

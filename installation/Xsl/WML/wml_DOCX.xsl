@@ -11,7 +11,7 @@
      The two vocabularies share most names: elements of the 2003 namespace
      are written in the new one with hyphenated names joined ("sz-cs" becomes
      "szCs"). What differs is mapped here: the auxiliary wx: wrappers and
-     hints and the aml: bookmarks are dropped, w:vmerge and w:hmerge become
+     hints and the aml: bookmarks are dropped (but for a print's row marks), w:vmerge and w:hmerge become
      w:vMerge and w:hMerge, headers and footers move from the section
      properties into parts of their own named by w:headerReference and
      w:footerReference, the section properties of every section but the last
@@ -169,7 +169,15 @@
   <xsl:apply-templates select="."/>
 </xsl:template>
 
-<!-- Bookmarks and other annotations: what they enclose stays, the marks go. -->
+<!-- Bookmarks and other annotations: what they enclose stays, the marks go;
+     but the marks a print sets on rows to learn from the PDF on which page
+     each row begins ("vpg" + n, ids from 900000) stay bookmarks. -->
+<xsl:template match="aml:annotation[@ow:type = 'Word.Bookmark.Start'][starts-with(@ow:name, 'vpg')]">
+  <w:bookmarkStart w:id="{@aml:id}" w:name="{@ow:name}"/>
+</xsl:template>
+<xsl:template match="aml:annotation[@ow:type = 'Word.Bookmark.End'][@aml:id &gt;= 900000]">
+  <w:bookmarkEnd w:id="{@aml:id}"/>
+</xsl:template>
 <xsl:template match="aml:annotation">
   <xsl:apply-templates select="aml:content/node()"/>
 </xsl:template>
