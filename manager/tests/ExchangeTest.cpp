@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "UpdatePackage.h"
 #include "cls_XMLHTTP_FileTransfer.h"
+#include "frm_ABOUT.h"
 #include "frm_IMPORT.h"
 #include "frm_LOGIN.h"
 #include "frm_MAIN.h"
@@ -365,10 +366,18 @@ TEST_F(Exchange, AnUpdateIsDownloadedAndTheNextLauncherAppliesIt) {
     ASSERT_FALSE(pending.empty());
     EXPECT_EQ(vtest::ReadFile(pending), vtest::ReadFile(serverRoot + "/update/current.7z"));
 
+    const auto shownVersion = [] {
+        frm_ABOUT about;
+        const auto* label = about.findChild<QLabel*>("lbl_VER");
+        return label ? label->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(shownVersion().find("1.1.0"), std::string::npos);
     fs::copy_file(std::string(VANDREL_BINARY_DIR) + "/bin/Stelvar", install.Path("Stelvar"));
     QProcess::execute(QString::fromStdString(install.Path("Stelvar")), {});
     EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "the new act editor");
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+    // The About box tells the version the update brought.
+    EXPECT_EQ(shownVersion(), "Версія 1.1.0");
 }
 
 TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
