@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +37,9 @@ frm_UPDATE::frm_UPDATE(QWidget* parent) : QWidget(parent) {
 
 bool frm_UPDATE::Apply(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
                        std::string& reason) {
+    // In the middle of the screen, where the eye goes while a program starts.
+    adjustSize();
+    if (const QScreen* where = screen()) move(where->availableGeometry().center() - rect().center());
     show();
     raise();
     activateWindow();
