@@ -32,12 +32,16 @@ void EmptyFolder(const std::string& folder) {
     }
 }
 
-// Whether windows can be shown: on the desktop systems always; elsewhere
-// only with a display (a service or a test without one has none).
-bool WindowSystem() {
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
-           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+// Whether to show windows: only for an update to apply, and only where
+// windows can be shown (a service or a test without a display has none). On
+// Linux the settings are read before any application object exists: the
+// base folder comes from the executable's own path.
+bool WantWindows() {
+#if defined(Q_OS_LINUX)
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return false;
+    return !pub_INI::GetIni("Stationdesk", "UpdateFile").empty();
 #else
     return true;
 #endif
@@ -67,7 +71,7 @@ void ApplyUpdate(const std::string& update, bool windows) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const bool windows = WindowSystem();
+    const bool windows = WantWindows();
     const std::unique_ptr<QCoreApplication> app =
         windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
 
