@@ -1,17 +1,25 @@
 // Stelvar: applies a program update that the station manager downloaded and
 // left pending, empties the temporary folder, starts the station manager and
-// ends. It has no window and shows no message in any case: a refused update
-// is recorded for the station manager, which tells the user at its start.
+// ends. While it applies an update it shows a small window with its progress
+// and tells the user in the user's language when the update was refused.
+// Without a window system it works silently, and a refused update is
+// recorded for the station manager, which tells the user at its start.
+#include "MessageBox.h"
+#include "ReasonMessages.h"
 #include "UpdatePackage.h"
+#include "frm_UPDATE.h"
 #include "pub_INI.h"
+#include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -24,10 +32,48 @@ void EmptyFolder(const std::string& folder) {
     }
 }
 
+// Whether to show windows: only for an update to apply, and only where
+// windows can be shown (a service or a test without a display has none). On
+// Linux the settings are read before any application object exists: the
+// base folder comes from the executable's own path.
+bool WantWindows() {
+#if defined(Q_OS_LINUX)
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return false;
+    return !pub_INI::GetIni("Stationdesk", "UpdateFile").empty();
+#else
+    return true;
+#endif
+}
+
+// Applies the pending update; a refusal is told now when it can be, else
+// left for the station manager.
+void ApplyUpdate(const std::string& update, bool windows) {
+    std::string reason;
+    const std::string base = pub_PATH::BasePath();
+    const std::string key = base + vandrel::update::kPublicKeyFile;
+    if (windows) {
+        pub_LANG::LoadLanguage();
+        vandrel::InstallMessageBoxPresenter();
+        vandrel::InstallQtTranslation(pub_LANG::Code());
+        frm_UPDATE window;
+        // Only an update signed with the installation's key, every file of
+        // it listed and unchanged, is moved in; nothing of a refused one is.
+        if (window.Apply(update, base, key, reason)) return;
+        if (pub_LANG::ShowReason(1, reason, std::nullopt, true) != pub_LANG::kNoAnswer) return;
+    } else if (vandrel::update::Apply(update, base, key, reason)) {
+        return;
+    }
+    pub_INI::SetIni("Stationdesk", "UpdateRefused", reason);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const bool windows = WantWindows();
+    const std::unique_ptr<QCoreApplication> app =
+        windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
 
     pub_SHELL::InstanceGuard instance("Stelvar");
     if (!instance.TryAcquire()) return 0;
@@ -37,12 +83,7 @@ int main(int argc, char* argv[]) {
 
     const std::string update = pub_INI::GetIni("Stationdesk", "UpdateFile");
     if (!update.empty()) {
-        // Only an update signed with the installation's key, every file of it
-        // listed and unchanged, is moved in; nothing of a refused one is.
-        std::string reason;
-        const std::string base = pub_PATH::BasePath();
-        if (!vandrel::update::Apply(update, base, base + vandrel::update::kPublicKeyFile, reason))
-            pub_INI::SetIni("Stationdesk", "UpdateRefused", reason);
+        ApplyUpdate(update, windows);
         // Cleared whatever came of it, so that an update is tried once.
         pub_INI::SetIni("Stationdesk", "UpdateFile", "");
     }

@@ -10,11 +10,11 @@
 #include "frm_TRANSFER.h"
 #include "pub_CONV.h"
 #include "pub_INI.h"
+#include "ReasonMessages.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
 
-#include <QLineEdit>
 
 #include <cstdint>
 #include <cstdio>
@@ -37,8 +37,7 @@ bool ServerExchange::Pack(const std::string& file, const std::string& archive) {
 bool ServerExchange::Login() {
     frm_LOGIN window(*m_store, &m_main);
     // A password typed earlier in this run serves again without being saved.
-    if (window.PasswordField()->text().isEmpty() && window.LoginName() == m_login && !m_password.empty())
-        window.PasswordField()->setText(vandrel::Q(m_password));
+    window.Remember(m_login, m_password);
     if (window.exec() != QDialog::Accepted) return false;
     m_login = window.LoginName();
     m_password = window.Password();
@@ -79,7 +78,7 @@ void ServerExchange::Import() {
     // shown as an empty window.
     vandrel::ImportList readable;
     if (!vandrel::TakeImportList(archive, listPath, error) || !readable.Load(listPath, error)) {
-        pub_LANG::ShowMessage(8, pub_LANG::ReasonText(error));
+        pub_LANG::ShowReason(8, error);
         return;
     }
     frm_IMPORT window(listPath, [&](const std::vector<std::string>& ticked) {
@@ -91,7 +90,8 @@ void ServerExchange::Import() {
         std::vector<std::string> installed;
         std::string why;
         if (!vandrel::InstallStations(answer, pub_PATH::DataPath(), tmp, ticked, installed, why)) {
-            pub_LANG::ShowMessage(2, pub_LANG::ReasonText(why));  // of the import window, which is open
+            // Of the import window, which is open.
+            pub_LANG::ShowReason(2, why);
             return false;
         }
         m_main.BuildStationList();
@@ -121,7 +121,7 @@ void ServerExchange::Update() {
     const std::string base = pub_PATH::BasePath();
     if (!vandrel::update::Check(archive, base, base + vandrel::update::kPublicKeyFile, refused)) {
         std::remove(archive.c_str());
-        pub_LANG::ShowMessage(7, pub_LANG::ReasonText(refused));
+        pub_LANG::ShowReason(7, refused);
         return;
     }
     pub_INI::SetIni("Stationdesk", "UpdateFile", archive);

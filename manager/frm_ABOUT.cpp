@@ -37,7 +37,7 @@ frm_ABOUT::frm_ABOUT(QWidget* parent) : QDialog(parent) {
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
 
     vandrel::ApplyFormTexts(this, m_form.Name());
-    version->setText(version->text() + " " + QString::fromStdString(pub_PUBLIC::VersionString()));
+    version->setText(version->text() + " " + QString::fromStdString(pub_PUBLIC::InstalledVersionString()));
     developer->setText(developer->text() + QString::number(QDate::currentDate().year()));
     setFixedWidth(520);
 }

@@ -7,6 +7,7 @@
 #include "frm_HISTORY.h"
 #include "frm_TEST.h"
 #include "pub_INI.h"
+#include "ReasonMessages.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_PUBLIC.h"
@@ -173,7 +174,7 @@ void frm_MAIN::Start() {
     const std::string refused = pub_INI::GetOwnIni("UpdateRefused");
     if (!refused.empty()) {
         pub_INI::SetOwnIni("UpdateRefused", "");
-        pub_LANG::ShowMessage(7, pub_LANG::ReasonText(refused));
+        pub_LANG::ShowReason(7, refused);
     }
 }
 
@@ -231,14 +232,14 @@ void frm_MAIN::BuildStationList() {
     for (std::size_t k = 0; k < toWrite.size(); ++k) {
         if (errors[k].Empty()) continue;
         unwritten += (unwritten.empty() ? "" : ", ") + codes[toWrite[k]] + "_TRA.xml";
-        if (reason.empty()) reason = pub_LANG::ReasonText(vandrel::reason::Tagged(errors[k]));
+        if (reason.empty()) reason = vandrel::reason::Tagged(errors[k]);
     }
     root->sortChildren(0, Qt::AscendingOrder);
     root->setExpanded(true);
     m_tvStat->setCurrentItem(root);
     // A document that could not be written (read-only, a link, a full disk)
     // is listed as it is, and the user is told.
-    if (!unwritten.empty()) pub_LANG::ShowMessage(11, unwritten, reason);
+    if (!unwritten.empty()) pub_LANG::ShowReason(11, reason, unwritten);
 }
 
 void frm_MAIN::BuildEditorTree() {
@@ -347,7 +348,7 @@ void frm_MAIN::CopyFromDisk() {
     // folder unlisted and block the real document of that code.
     std::string why;
     if (target.isEmpty() || !cls_XML::IsStationDocument(S(chosen), why)) {
-        pub_LANG::ShowMessage(9, S(source.fileName()), pub_LANG::ReasonText(why));
+        pub_LANG::ShowReason(9, why, S(source.fileName()));
         backHome();
         return;
     }
@@ -355,7 +356,7 @@ void frm_MAIN::CopyFromDisk() {
     // under this name could never be opened, and a delete of either would
     // remove the wrong file.
     if (!cls_XML::IsStationDocument(S(chosen), why, code)) {
-        pub_LANG::ShowMessage(12, S(source.fileName()), pub_LANG::ReasonText(why));
+        pub_LANG::ShowReason(12, why, S(source.fileName()));
         backHome();
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "Images.h"
 #include "Number.h"
+#include "ReasonMessages.h"
+#include "Reasons.h"
 #include "pub_LANG.h"
 
 #include <QCloseEvent>
@@ -142,35 +144,52 @@ void frm_TRANSFER::Poll() {
     if (m_transfer.Step(0)) Finish();
 }
 
+namespace {
+
+const char* NetworkTag(vandrel::NetworkReason why) {
+    namespace reason = vandrel::reason;
+    switch (why) {
+    case vandrel::NetworkReason::Resolve: return reason::kNetResolve;
+    case vandrel::NetworkReason::Connect: return reason::kNetConnect;
+    case vandrel::NetworkReason::Timeout: return reason::kNetTimeout;
+    case vandrel::NetworkReason::Certificate: return reason::kNetCertificate;
+    case vandrel::NetworkReason::Empty: return reason::kNetEmpty;
+    default: return reason::kNetOther;
+    }
+}
+
+}  // namespace
+
 void frm_TRANSFER::ShowFailure() const {
     using vandrel::TransferResult;
-    const std::string form = m_form.Name();
-    auto reason = [&](const char* key) { return pub_LANG::ControlText(form, std::string("lbl_REASON(") + key + ")"); };
+    namespace reason = vandrel::reason;
+    // The reason in the user's language; what the server or the transfer
+    // library said goes to the details only.
+    const auto show = [](int number, const std::string& tagged, const std::string& value = {}) {
+        pub_LANG::ShowMessage(number, pub_LANG::ReasonText(tagged, value), "", true, pub_LANG::ReasonDetails(tagged));
+    };
     switch (m_transfer.Result()) {
     case TransferResult::HttpStatus: {
         // A refused login says so, rather than passing for a fault of the server.
-        const bool refused = m_transfer.Status() == 401 || m_transfer.Status() == 403;
-        pub_LANG::ShowMessage(refused ? 6 : 3, m_transfer.StatusLine(), "", true);
+        const long status = m_transfer.Status();
+        const bool refused = status == 401 || status == 403;
+        show(refused ? 6 : 3, reason::Tagged(reason::HttpTag(status), m_transfer.StatusLine()),
+             vandrel::number::Integer(status));
         break;
     }
     case TransferResult::TooLarge:
         pub_LANG::ShowMessage(7, vandrel::number::Integer(m_transfer.MaxAnswerBytes / (1024 * 1024)), "", true);
         break;
-    case TransferResult::Network: {
+    case TransferResult::Network:
         // A server whose certificate does not verify gets a message of its own.
-        if (m_transfer.CertificateRefused()) {
-            pub_LANG::ShowMessage(9, m_transfer.StatusLine(), "", true);
-            break;
-        }
-        static const char* const keys[] = {"other", "resolve", "connect", "timeout", "certificate", "other"};
-        pub_LANG::ShowMessage(8, reason(keys[static_cast<int>(m_transfer.Reason())]), m_transfer.StatusText(), true);
+        show(m_transfer.CertificateRefused() ? 9 : 8,
+             reason::Tagged(NetworkTag(m_transfer.Reason()), m_transfer.StatusText()));
         break;
-    }
     case TransferResult::CannotWrite:
-        pub_LANG::ShowMessage(8, reason("write"), m_transfer.StatusText(), true);
+        show(8, reason::Tagged(reason::kNetWrite, m_transfer.StatusText()));
         break;
     case TransferResult::CannotRead:
-        pub_LANG::ShowMessage(8, reason("read"), m_transfer.StatusText(), true);
+        show(8, reason::Tagged(reason::kNetRead, m_transfer.StatusText()));
         break;
     case TransferResult::Running:
     case TransferResult::Succeeded:

@@ -30,4 +30,14 @@ const char* TagOf(const XmlError& error) {
 
 std::string Tagged(const XmlError& error) { return Tagged(TagOf(error), error.ToString()); }
 
+const char* HttpTag(long status) {
+    switch (status) {
+    case 401: return kHttpUnauthorized;
+    case 403: return kHttpForbidden;
+    case 404: return kHttpNotFound;
+    case 429: return kHttpTooMany;
+    default: return status >= 500 && status <= 599 ? kHttpServer : kHttpOther;
+    }
+}
+
 }  // namespace vandrel::reason

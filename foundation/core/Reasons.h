@@ -41,6 +41,23 @@ inline constexpr const char* kXmlLink = "xml.link";
 inline constexpr const char* kXmlWrite = "xml.write";
 inline constexpr const char* kXmlOther = "xml.other";
 inline constexpr const char* kViewerNoDisplay = "viewer.no_display";
+// A server's answer other than 200, by its status (the REASON may show the
+// status number as %1).
+inline constexpr const char* kHttpUnauthorized = "http.unauthorized";  // 401
+inline constexpr const char* kHttpForbidden = "http.forbidden";        // 403
+inline constexpr const char* kHttpNotFound = "http.not_found";         // 404
+inline constexpr const char* kHttpTooMany = "http.too_many";           // 429
+inline constexpr const char* kHttpServer = "http.server";              // 5xx
+inline constexpr const char* kHttpOther = "http.other";
+// A transfer that got no answer.
+inline constexpr const char* kNetResolve = "net.resolve";
+inline constexpr const char* kNetConnect = "net.connect";
+inline constexpr const char* kNetTimeout = "net.timeout";
+inline constexpr const char* kNetCertificate = "net.certificate";
+inline constexpr const char* kNetEmpty = "net.empty";  // the server closed without a word
+inline constexpr const char* kNetOther = "net.other";
+inline constexpr const char* kNetWrite = "net.write";  // the answer could not be written
+inline constexpr const char* kNetRead = "net.read";    // the file to send could not be read
 
 // "[tag] detail".
 std::string Tagged(const char* tag, const std::string& detail);
@@ -51,5 +68,7 @@ std::pair<std::string, std::string> Split(const std::string& text);
 const char* TagOf(const XmlError& error);
 // An error of the XML services as a tagged text.
 std::string Tagged(const XmlError& error);
+// The tag of a server's answer of HTTP status `status` (not 200).
+const char* HttpTag(long status);
 
 }  // namespace vandrel::reason

@@ -1,5 +1,6 @@
 #include "pub_LANG.h"
 
+#include "ReasonMessages.h"
 #include "Reasons.h"
 #include "Number.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace pub_LANG {
@@ -21,6 +23,7 @@ struct State {
     std::string code;
     std::vector<std::string> forms;
     Presenter presenter;
+    std::string details;  // of the message being presented
 };
 
 State& S() {
@@ -152,23 +155,52 @@ int Present(const Message& m) {
 }
 
 int ShowMessage(int number, const std::string& p1, const std::string& p2, bool isPublic) {
-    const Message m = LookupMessage(number, p1, p2, isPublic);
-    if (!m.found) return kNoAnswer;
-    return Present(m);
+    return ShowMessage(number, p1, p2, isPublic, std::string());
 }
 
-std::string ReasonText(const std::string& tagged) {
-    const auto [tag, detail] = vandrel::reason::Split(tagged);
+int ShowMessage(int number, const std::string& p1, const std::string& p2, bool isPublic, const std::string& details) {
+    const Message m = LookupMessage(number, p1, p2, isPublic);
+    if (!m.found) return kNoAnswer;
+    // Nested messages (a presenter that shows another) keep their own.
+    const std::string outer = std::exchange(S().details, details);
+    const int answer = Present(m);
+    S().details = outer;
+    return answer;
+}
+
+const std::string& PresentedDetails() { return S().details; }
+
+namespace {
+
+// The REASON of a tagged text's tag, or null.
+xmlNodePtr ReasonEntry(const std::string& tag) {
     // The tag may come from a file (a refused update is recorded in the
     // settings): only the letters of a tag ever reach the path.
-    if (tag.empty() || tag.find_first_not_of("abcdefghijklmnopqrstuvwxyz._") != std::string::npos) return tagged;
+    if (tag.empty() || tag.find_first_not_of("abcdefghijklmnopqrstuvwxyz._") != std::string::npos) return nullptr;
     const xmlNodePtr reasons = vandrel::FirstChildElement(PublicNode(), "REASONs");
-    const xmlNodePtr entry = vandrel::SelectFirst(reasons, "REASON[@NAME='" + tag + "']");
-    if (!entry) return tagged;
-    const std::string text = LangText(entry);
-    const xmlNodePtr more = vandrel::SelectFirst(reasons, "REASON[@NAME='detail']");
-    if (detail.empty() || !more) return text;
-    return text + "\r\n" + FillMessageText(LangText(more), detail, "");
+    return vandrel::SelectFirst(reasons, "REASON[@NAME='" + tag + "']");
+}
+
+}  // namespace
+
+std::string ReasonText(const std::string& tagged) { return ReasonText(tagged, std::string()); }
+
+std::string ReasonText(const std::string& tagged, const std::string& value) {
+    const xmlNodePtr entry = ReasonEntry(vandrel::reason::Split(tagged).first);
+    return entry ? FillMessageText(LangText(entry), value, "") : tagged;
+}
+
+std::string ReasonDetails(const std::string& tagged) {
+    const auto [tag, detail] = vandrel::reason::Split(tagged);
+    const xmlNodePtr more = ReasonEntry("detail");
+    if (detail.empty() || !ReasonEntry(tag) || !more) return {};
+    return FillMessageText(LangText(more), detail, "");
+}
+
+int ShowReason(int number, const std::string& tagged, const std::optional<std::string>& first, bool isPublic) {
+    const std::string reason = ReasonText(tagged);
+    return ShowMessage(number, first ? *first : reason, first ? reason : std::string(), isPublic,
+                       ReasonDetails(tagged));
 }
 
 }  // namespace pub_LANG

@@ -70,10 +70,10 @@ Message LookupMessage(xmlNodePtr section, int number, const std::string& p1, con
 std::string FillMessageText(std::string text, const std::string& p1, const std::string& p2);
 
 // The reason of a refusal in the program's language: for a text tagged by
-// vandrel::reason, the REASON of that name from the PUBLIC section, then on
-// a line of its own the REASON "detail" with the technical text as %1. An
-// untagged text, or a tag the language file does not know, comes back as it
-// is.
+// vandrel::reason, the REASON of that name from the PUBLIC section, without
+// the technical text, which goes to a message's details (ReasonMessages.h).
+// An untagged text, or a tag the language file does not know, comes back as
+// it is.
 std::string ReasonText(const std::string& tagged);
 
 // Answer codes of a message box.

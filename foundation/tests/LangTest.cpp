@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ReasonMessages.h"
 #include "Reasons.h"
 #include "pub_LANG.h"
 #include "pub_XML.h"
@@ -116,7 +117,7 @@ TEST(Language, DictionaryTextsByNumericCode) {
     EXPECT_EQ(pub_LANG::DicText(dic.get(), 3, "NAME|//x", false), "");
 }
 
-TEST(Language, RefusalsAreToldInTheLanguageWithTheirDetailAfter) {
+TEST(Language, RefusalsAreToldInTheLanguageWithTheirDetailsApart) {
     vtest::ScratchInstall install;
     install.WriteCp1251("Lang/Stationdesk.xml", kLang);
     install.WriteCp1251("vandrel.ini", "[Pub]\r\nLang=RUS\r\n");
@@ -124,15 +125,34 @@ TEST(Language, RefusalsAreToldInTheLanguageWithTheirDetailAfter) {
     namespace reason = vandrel::reason;
     const std::string big = reason::Tagged(reason::kArchiveTooLarge, "The archive unpacks to more than 4 MB");
     const struct {
-        std::string given, shown;
+        std::string given, shown, details;
     } cases[] = {
-        {big, "Архив слишком велик.\r\nТехнические сведения: The archive unpacks to more than 4 MB"},
-        {reason::Tagged(reason::kArchiveTooLarge, ""), "Архив слишком велик."},
-        {"no tag at all", "no tag at all"},
-        {reason::Tagged(reason::kXmlDoctype, "x"), "[xml.doctype] x"},  // not in this file: as it is
-        {"[a' or '1'='1] x", "[a' or '1'='1] x"},                     // a file's text never reaches the path
+        {big, "Архив слишком велик.", "Технические сведения: The archive unpacks to more than 4 MB"},
+        {reason::Tagged(reason::kArchiveTooLarge, ""), "Архив слишком велик.", ""},
+        {"no tag at all", "no tag at all", ""},
+        {reason::Tagged(reason::kXmlDoctype, "x"), "[xml.doctype] x", ""},  // not in this file: as it is
+        {"[a' or '1'='1] x", "[a' or '1'='1] x", ""},                     // a file's text never reaches the path
     };
-    for (const auto& c : cases) EXPECT_EQ(pub_LANG::ReasonText(c.given), c.shown) << c.given;
+    for (const auto& c : cases) {
+        EXPECT_EQ(pub_LANG::ReasonText(c.given), c.shown) << c.given;
+        EXPECT_EQ(pub_LANG::ReasonDetails(c.given), c.details) << c.given;
+    }
+    // Shown, the reason is the message's last value and the technical text
+    // goes to the details.
+    std::vector<std::pair<std::string, std::string>> shown;
+    pub_LANG::SetPresenter([&](const pub_LANG::Message& m) {
+        shown.emplace_back(m.text, pub_LANG::PresentedDetails());
+        return int(pub_LANG::kOk);
+    });
+    pub_LANG::ShowReason(2, big, std::nullopt, true);
+    pub_LANG::ShowReason(2, big, std::string("a.7z"), true);
+    pub_LANG::ShowMessage(2, "b", "", true);
+    pub_LANG::SetPresenter(nullptr);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Не найден файл:\r\nАрхив слишком велик.", "Технические сведения: The archive unpacks to more than 4 MB"},
+        {"Не найден файл:\r\na.7z", "Технические сведения: The archive unpacks to more than 4 MB"},
+        {"Не найден файл:\r\nb", ""}};
+    EXPECT_EQ(shown, expected);
     EXPECT_EQ(reason::Split(big).first, "archive.too_large");
     pub_LANG::SetCode("UKR");
 }

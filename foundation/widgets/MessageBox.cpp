@@ -2,6 +2,7 @@
 
 #include "FormTexts.h"
 #include "Xml.h"
+#include "ReasonMessages.h"
 #include "pub_LANG.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,12 @@ int ShowMessageBox(const pub_LANG::Message& message, QWidget* parent) {
     QString text = Q(message.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(text);
+    // A library's or a server's own words only under "Show details".
+    if (!pub_LANG::PresentedDetails().empty()) {
+        QString details = Q(pub_LANG::PresentedDetails());
+        details.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        box.setDetailedText(details);
+    }
     std::map<QAbstractButton*, int> answers;
     for (int a : layout.answers) {
         QAbstractButton* b = box.addButton(ButtonOf(a));

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <filesystem>
@@ -30,9 +31,11 @@ public:
         install.CopyInstalled("vandrel.ini");
     }
 
-    // Runs Stelvar to its end and waits a moment for what it started.
-    int Run() {
+    // Runs Stelvar to its end and waits a moment for what it started;
+    // without a display unless `environment` gives one.
+    int Run(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         QProcess p;
+        p.setProcessEnvironment(environment);
         p.setProgram(QString::fromStdString(install.Path("Stelvar")));
         p.setWorkingDirectory("/");
         p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -234,6 +237,38 @@ TEST_F(Launcher, AnUpdateThatFailsItsChecksIsRefusedWhole) {
         EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << c.name;
         EXPECT_NE(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "") << c.name;
         EXPECT_EQ(ManagerLog(), "0|maximized\n") << c.name;
+    }
+}
+
+// With a window system the progress shows, and a refused update is told at
+// once, in the user's language, the library's words in the details only;
+// nothing is left for the station manager to tell again.
+TEST_F(Launcher, WithWindowsARefusalIsToldAtOnceInTheUsersLanguage) {
+    install.CopyInstalled("Lang/Stelvar.xml");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("VANDREL_MESSAGE_LOG", QString::fromStdString(install.Path("messages.log")));
+    const struct {
+        const char* language;
+        const char* told;
+    } cases[] = {
+        {"UKR", "1|Оновлення програмних файлів|Оновлення програмних файлів не встановлено:<BR>"
+                "Версія оновлення не новіша за встановлену.<BR>Програмні файли робочого місця залишилися без змін.\n"},
+        {"RUS", "1|Обновление программных файлов|Обновление программных файлов не установлено:<BR>"
+                "Версия обновления не новее установленной.<BR>Программные файлы рабочего места остались без изменений.\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(install.Path("messages.log"));
+        fs::remove(install.Path("manager.log"));
+        pub_INI::SetIni("Pub", "Lang", c.language);
+        pub_INI::SetIni("Stationdesk", "UpdateRefused", "");
+        install.Write("VERSION", "1.10.0\n");
+        pub_INI::SetIni("Stationdesk", "UpdateFile", MakeUpdate("trusted", "1.9.7"));
+        Run(environment);
+        EXPECT_EQ(vtest::ReadFile(install.Path("messages.log")), c.told) << c.language;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "") << c.language;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << c.language;
+        EXPECT_EQ(ManagerLog(), "0|maximized\n") << c.language;
     }
 }
 

@@ -218,6 +218,8 @@ NetworkReason ReasonOf(CURLcode code) {
         return NetworkReason::Connect;
     case CURLE_OPERATION_TIMEDOUT:
         return NetworkReason::Timeout;
+    case CURLE_GOT_NOTHING:
+        return NetworkReason::Empty;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:

@@ -30,7 +30,8 @@ enum class TransferResult {
 };
 
 // Why a request got no answer, for the user's language.
-enum class NetworkReason { None, Resolve, Connect, Timeout, Certificate, Other };
+// Empty: the server closed the connection without a word.
+enum class NetworkReason { None, Resolve, Connect, Timeout, Certificate, Other, Empty };
 
 class cls_XMLHTTP_FileTransfer {
 public:

@@ -6,10 +6,12 @@
 #include "TestSupport.h"
 #include "UpdatePackage.h"
 #include "cls_XMLHTTP_FileTransfer.h"
+#include "frm_ABOUT.h"
 #include "frm_IMPORT.h"
 #include "frm_LOGIN.h"
 #include "frm_MAIN.h"
 #include "frm_TRANSFER.h"
+#include "ReasonMessages.h"
 #include "pub_INI.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -94,11 +97,20 @@ public:
     int status = 200;
     bool silent = false;  // accept and never answer
     bool noLength = false;  // an answer that ends when the connection does
+    bool hangUp = false;    // close as soon as the request begins, answering nothing
+    bool plainAtOnce = false;  // speak plain HTTP before the client said a word (to a TLS client)
+    QByteArray reasonPhrase = "Fake";
     FakeServer() {
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* s = nextPendingConnection()) {
+                if (plainAtOnce) s->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (hangUp) {
+                        s->readAll();  // unread bytes would make the close a reset
+                        s->disconnectFromHost();
+                        return;
+                    }
                     m_request += s->readAll();
                     if (silent || !m_request.contains("\r\n\r\n")) return;
                     // The body of a POST may follow; answer once the headers are in.
@@ -106,7 +118,7 @@ public:
                     if (!answers.empty()) answers.pop_front();
                     const QByteArray length =
                         noLength ? QByteArray() : "Content-Length: " + QByteArray::number(answer.size()) + "\r\n";
-                    s->write("HTTP/1.1 " + QByteArray::number(status) + " Fake\r\n" + length +
+                    s->write("HTTP/1.1 " + QByteArray::number(status) + " " + reasonPhrase + "\r\n" + length +
                              "Connection: close\r\n\r\n" + answer);
                     s->disconnectFromHost();
                     m_request.clear();
@@ -171,6 +183,14 @@ protected:
             QTest::mouseClick(login->OkButton(), Qt::LeftButton);
         };
     }
+    // From here on, the details of each message are kept too.
+    void RecordDetails() {
+        pub_LANG::SetPresenter([this](const pub_LANG::Message& m) {
+            messages.messages.push_back(m);
+            details.push_back(pub_LANG::PresentedDetails());
+            return messages.answer;
+        });
+    }
     std::vector<int> MessageNumbers() const {
         std::vector<int> n;
         for (const auto& m : messages.messages) n.push_back(m.number);
@@ -179,6 +199,7 @@ protected:
 
     vtest::ScratchInstall install{"Stationdesk"};
     vtest::MessageRecorder messages{pub_LANG::kYes};
+    std::vector<std::string> details;  // with RecordDetails
     std::map<std::string, std::string> saved;
     std::string serverRoot;
     QProcess server;
@@ -251,15 +272,18 @@ TEST_F(Exchange, ExportArrivesByteForByteAndThePasswordIsKeptOnlyForTheRun) {
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Pass"), "");
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Login"), kLogin);
     EXPECT_EQ(vtest::ReadFile(install.Path("vandrel.ini")).find(kPassword), std::string::npos);
-    // ... but it serves the next operation of this run.
-    std::string prefilled;
+    // ... but it serves the next operation of this run, kept out of the field.
+    std::string remembered;
+    QString field;
     driver.on["frm_LOGIN"] = [&](QWidget* dialog) {
         auto* login = static_cast<frm_LOGIN*>(dialog);
-        prefilled = S(login->PasswordField()->text());
+        remembered = login->Password();
+        field = login->PasswordField()->text();
         QTest::mouseClick(login->OkButton(), Qt::LeftButton);
     };
     w->Action("mn_EXPORT")->trigger();
-    EXPECT_EQ(prefilled, kPassword);
+    EXPECT_EQ(remembered, kPassword);
+    EXPECT_TRUE(field.isEmpty());
     EXPECT_EQ(MessageNumbers(), (std::vector<int>{2, 3, 2, 3}));
 
     // Ticked, the password goes to the credential store and never the file.
@@ -291,10 +315,41 @@ TEST_F(Exchange, WithoutACredentialStoreTheBoxIsDisabled) {
     frm_LOGIN login(none);
     EXPECT_FALSE(login.SavePassword()->isEnabled());
     EXPECT_EQ(login.SavePassword()->toolTip(), "Пароль не можна зберегти: у системі немає сховища паролів.");
+    // ... and the window says so itself, not only the tooltip.
+    EXPECT_TRUE(login.NoStoreLabel()->isVisibleTo(&login));
+    EXPECT_EQ(login.NoStoreLabel()->text(), login.SavePassword()->toolTip());
+    MemoryStore some(saved, true);
+    frm_LOGIN withStore(some);
+    EXPECT_FALSE(withStore.NoStoreLabel()->isVisibleTo(&withStore));
     EXPECT_FALSE(login.OkButton()->isEnabled());
     login.LoginField()->setText("a");
     login.PasswordField()->setText("b");
     EXPECT_TRUE(login.OkButton()->isEnabled());
+}
+
+// A remembered password is replaced by what is typed, never added to: the
+// user clicks into the field and types; the server gets the typed text only.
+TEST_F(Exchange, TypedTextReplacesTheRememberedPassword) {
+    saved[kLogin] = "stale";
+    pub_INI::SetIni("Stationdesk", "Login", kLogin);
+    auto w = Open();
+    w->StationTree()->setCurrentItem(w->StationNode("S322805"));
+    QString placeholder;
+    driver.on["frm_LOGIN"] = [&](QWidget* dialog) {
+        auto* login = static_cast<frm_LOGIN*>(dialog);
+        QLineEdit* field = login->PasswordField();
+        placeholder = field->placeholderText();
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_TRUE(login->SavePassword()->isChecked());
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        QTest::keyClicks(field, Q(kPassword));
+        QTest::mouseClick(login->OkButton(), Qt::LeftButton);
+    };
+    w->Action("mn_EXPORT")->trigger();
+    EXPECT_EQ(placeholder, "збережений пароль; щоб змінити, введіть новий");
+    EXPECT_EQ(MessageNumbers(), (std::vector<int>{2, 3}));  // accepted: not "stale" + the typed text
+    EXPECT_TRUE(fs::exists(serverRoot + "/received/322805_TRA.xml"));
+    EXPECT_EQ(saved[kLogin], kPassword);
 }
 
 TEST_F(Exchange, AnUpdateIsDownloadedAndTheNextLauncherAppliesIt) {
@@ -311,19 +366,30 @@ TEST_F(Exchange, AnUpdateIsDownloadedAndTheNextLauncherAppliesIt) {
     ASSERT_FALSE(pending.empty());
     EXPECT_EQ(vtest::ReadFile(pending), vtest::ReadFile(serverRoot + "/update/current.7z"));
 
+    const auto shownVersion = [] {
+        frm_ABOUT about;
+        const auto* label = about.findChild<QLabel*>("lbl_VER");
+        return label ? label->text().toStdString() : std::string();
+    };
+    EXPECT_EQ(shownVersion().find("1.1.0"), std::string::npos);
     fs::copy_file(std::string(VANDREL_BINARY_DIR) + "/bin/Stelvar", install.Path("Stelvar"));
     QProcess::execute(QString::fromStdString(install.Path("Stelvar")), {});
     EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "the new act editor");
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+    // The About box tells the version the update brought.
+    EXPECT_EQ(shownVersion(), "Версія 1.1.0");
 }
 
 TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
     auto w = Open();
     LogIn();
+    RecordDetails();
     pub_INI::SetIni("Stationdesk", "UpdateFile", "");
     w->Action("mn_UPDATE")->trigger();  // the server has no update: 404
     ASSERT_EQ(MessageNumbers(), std::vector<int>{3});
-    EXPECT_NE(messages.messages[0].text.find("404: Not Found"), std::string::npos) << messages.messages[0].text;
+    EXPECT_NE(messages.messages[0].text.find("на сервері немає запитаних даних (код 404)"), std::string::npos)
+        << messages.messages[0].text;
+    EXPECT_EQ(details[0], "Технічні відомості: 404: Not Found");
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
 
     // A wrong password is the server's 401, and the user is told so.
@@ -336,8 +402,56 @@ TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
     w->Action("mn_IMPORT")->trigger();
     ASSERT_EQ(MessageNumbers(), (std::vector<int>{3, 6}));
     EXPECT_NE(messages.messages[1].text.find("пароль"), std::string::npos);
-    EXPECT_NE(messages.messages[1].text.find("401: Unauthorized"), std::string::npos);
+    EXPECT_NE(details[1].find("401: Unauthorized"), std::string::npos);
     EXPECT_FALSE(fs::exists(install.Path("Data/322905_TRA.xml")));
+}
+
+// Whatever went wrong, the message says it in the user's language; what the
+// server or the transfer library said is only in the details.
+TEST_F(Exchange, FailuresAreToldInTheUsersLanguage) {
+    FakeServer fake;
+    quint16 closedPort = 0;
+    {
+        QTcpServer gone;
+        ASSERT_TRUE(gone.listen(QHostAddress::LocalHost, 0));
+        closedPort = gone.serverPort();
+    }
+    const std::string https = "https://127.0.0.1:" + std::to_string(fake.serverPort());
+    const struct {
+        const char* name;
+        std::string url;
+        std::function<void()> arrange;
+        int message;
+        const char* technical;
+    } cases[] = {
+        {"an unreachable server", "http://127.0.0.1:" + std::to_string(closedPort), [] {}, 8, "connect"},
+        {"a TLS failure", https, [&] { fake.plainAtOnce = true; }, 9, "SSL"},
+        {"a 403", fake.Url(), [&] { fake.status = 403; fake.reasonPhrase = "Forbidden"; }, 6, "403: Forbidden"},
+        {"an empty answer", fake.Url(), [&] { fake.hangUp = true; }, 8, "Server returned nothing"},
+    };
+    auto w = Open();
+    RecordDetails();
+    const QRegularExpression english(QStringLiteral("[A-Za-z]{2,}"));
+    for (const char* language : {"UKR", "RUS"}) {
+        pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.name);
+            fake.status = 200;
+            fake.reasonPhrase = "Fake";
+            fake.hangUp = fake.plainAtOnce = false;
+            c.arrange();
+            pub_INI::SetIni("Stationdesk", "Url", c.url);
+            messages.messages.clear();
+            details.clear();
+            LogIn();
+            w->Action("mn_UPDATE")->trigger();
+            ASSERT_EQ(MessageNumbers(), std::vector<int>{c.message});
+            const pub_LANG::Message& m = messages.messages[0];
+            EXPECT_FALSE(english.match(Q(m.title + "\n" + m.text)).hasMatch()) << m.text;
+            EXPECT_NE(details[0].find(c.technical), std::string::npos) << details[0];
+        }
+    }
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
 }
 
 TEST_F(Exchange, CancelEscapeAndTheCloseBoxAllAbortTheRequest) {

@@ -438,6 +438,18 @@ TEST_F(Shoecalc, ARunIsStoredOnceSelectedAsTheLastRowBeforeItsReport) {
     EXPECT_EQ(vandrel::Select(reread.Source(), "//CALC").size(), 3u);
 }
 
+// A run that cannot be made says why instead of doing nothing.
+TEST_F(Shoecalc, ARunThatCannotBeMadeSaysWhy) {
+    Install(Track(1, kMarks, kAreas));
+    Open();
+    frm_CALC dialog(*track);
+    dialog.ChooseTo(dialog.FromPosition());
+    EXPECT_FALSE(dialog.Run(shoecalc::Method::Classical));
+    ASSERT_EQ(Shown(), std::vector<int>{3});
+    EXPECT_EQ(messages.messages[0].text, "Розрахунок не виконано.\r\nВиберіть дві різні відмітки профілю.");
+    EXPECT_EQ(track->NumCalcs(), 0);
+}
+
 TEST_F(Shoecalc, ASteepStretchWithFormula1AsksFirst) {
     Install(Track(1, {{"стр. 1", 0}, {"стр. 2", 500}}, {{500, -2.6f}}));
     Open();
@@ -604,7 +616,9 @@ TEST_F(Shoecalc, TheLanguageFileHoldsEveryTextInBothLanguages) {
             EXPECT_FALSE(pub_LANG::ControlText("frm_PROFILE", "stb_READY(" + std::to_string(state) + ")").empty());
         for (const char* piece : {"AXIS", "GRADIENT", "LENGTH", "NORM"})
             EXPECT_FALSE(pub_LANG::ControlText("frm_PROFILE", std::string("pic_PROFILE(") + piece + ")").empty());
-        const std::pair<const char*, int> messagesOf[] = {{"frm_PROFILE", 1}, {"frm_MARK", 4}, {"frm_AREA", 5}, {"frm_CALC", 2}};
+        for (const char* why : {"profile", "marks", "short", "areas", "profile_type", "graphical", "max_gradient", "other"})
+            EXPECT_FALSE(pub_LANG::ControlText("frm_CALC", std::string("lbl_REFUSED(") + why + ")").empty()) << why;
+        const std::pair<const char*, int> messagesOf[] = {{"frm_PROFILE", 1}, {"frm_MARK", 4}, {"frm_AREA", 5}, {"frm_CALC", 3}};
         for (const auto& [form, count] : messagesOf)
             for (int n = 1; n <= count; ++n) {
                 const auto m = pub_LANG::LookupMessage(pub_LANG::FormNode(form), n, "1", "");

@@ -21,7 +21,7 @@ frm_ABOUT::frm_ABOUT(QWidget* parent) : QDialog(parent) {
     version->setObjectName(QStringLiteral("lbl_VER"));
     layout->addWidget(version, 1, 1);
     vandrel::ApplyFormTexts(this, m_form.Name());
-    version->setText(version->text() + " " + QString::fromStdString(pub_PUBLIC::VersionString()));
+    version->setText(version->text() + " " + QString::fromStdString(pub_PUBLIC::InstalledVersionString()));
     // Clicks on the labels reach the box.
     for (QLabel* l : {picture, description, version}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedWidth(440);

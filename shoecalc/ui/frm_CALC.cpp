@@ -272,6 +272,23 @@ void frm_CALC::ShowInitialData(int reportCode) {
     Rebuild();
 }
 
+void frm_CALC::ShowRefusal(shoecalc::PrepareResult why) const {
+    using R = shoecalc::PrepareResult;
+    const char* key = "other";
+    switch (why) {
+    case R::ProfileNotReady: key = "profile"; break;
+    case R::NoSuchMark:
+    case R::SameMark: key = "marks"; break;
+    case R::TooShort: key = "short"; break;
+    case R::NoAreas: key = "areas"; break;
+    case R::ProfileNotOffered: key = "profile_type"; break;
+    case R::GraphicalNotOffered: key = "graphical"; break;
+    case R::MaxGradientNotOffered: key = "max_gradient"; break;
+    case R::Ready: return;
+    }
+    pub_LANG::ShowMessage(3, pub_LANG::ControlText(m_form.Name(), std::string("lbl_REFUSED(") + key + ")"));
+}
+
 bool frm_CALC::Run(shoecalc::Method method) {
     shoecalc::Choice c;
     c.from = FromPosition();
@@ -289,14 +306,18 @@ bool frm_CALC::Run(shoecalc::Method method) {
 
     bool stored = false;
     shoecalc::Prepared prepared;
+    shoecalc::PrepareResult prepare;
     {
         WaitCursor wait;
-        if (shoecalc::PrepareCalculation(m_track, c, prepared) == shoecalc::PrepareResult::Ready) {
+        prepare = shoecalc::PrepareCalculation(m_track, c, prepared);
+        if (prepare == shoecalc::PrepareResult::Ready) {
             m_current = m_track.AddCalculation(prepared.request, prepared.part, shoecalc::ReadNormSettings());
             stored = m_current != nullptr;
             if (!stored) shoecalc_ui::ReportSaveFailure(m_track.Document());
         }
     }
+    // A calculation that cannot run says why rather than doing nothing.
+    if (prepare != shoecalc::PrepareResult::Ready) ShowRefusal(prepare);
     if (stored) {
         if (onStored) onStored();
         // The record is stored before its report is made, so that a report

@@ -7,6 +7,7 @@
 // choice as the user does.
 #pragma once
 
+#include "CalculationChoice.h"
 #include "FormTexts.h"
 #include "ShoecalcDocuments.h"
 #include "ShoecalcLists.h"
@@ -48,7 +49,8 @@ public:
 
     // A run of the method: asks first on a steep stretch with formula 1,
     // stores the record, tells the window, then makes its report. False when
-    // nothing was stored (declined, refused, or the save failed).
+    // nothing was stored (declined, refused, or the save failed); a refusal
+    // is told by message 3 with its reason.
     bool Run(shoecalc::Method method);
     // The reports of the initial data (codes 1 and 2).
     void ShowInitialData(int reportCode);
@@ -73,6 +75,7 @@ private:
     bool LengthCheck();
     void Rebuild();
     void EnableMaxGradient();
+    void ShowRefusal(shoecalc::PrepareResult why) const;
     void SetMenusEnabled(bool enabled);
     float WagonLength() const;
     float LocoLength() const;

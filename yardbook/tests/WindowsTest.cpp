@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -58,6 +59,39 @@ std::string Station(int park5Under = 2) {
            (park5Under == 3 ? park5 : "") +
            "<PARK CODE=\"4\" NAME_FULL=\"Парк В\" NAME_ROD=\"\" TYPE_CODE_REF=\"2\"/></PARK_SYSTEM>"
            "<PARK_SYSTEM CODE=\"4\" NAME_FULL=\"Порожня система\" NAME_ROD=\"\"/></PARKI>";
+}
+
+// The controls Tab visits from the focus of `window` until it comes back
+// there, by object name; "tabs" for a tab bar.
+QStringList TabCycle(QWidget* window) {
+    QStringList visited;
+    QWidget* start = window->focusWidget();
+    if (!start) return {"no focus"};
+    QWidget* at = start;
+    do {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = window->focusWidget();
+        if (!at) return visited << "no focus";
+        visited << (qobject_cast<QTabBar*>(at) ? QStringLiteral("tabs") : at->objectName());
+    } while (at != start && visited.size() < 40);
+    return visited;
+}
+
+// Whether `cycle` is `expected` begun at another place.
+bool SameCycle(const QStringList& cycle, const QStringList& expected) {
+    if (cycle.size() != expected.size()) return false;
+    const QStringList twice = expected + expected;
+    for (int i = 0; i < expected.size(); ++i)
+        if (twice.mid(i, cycle.size()) == cycle) return true;
+    return false;
+}
+
+// Shows a dialog that a test answers as the user would; what is typed goes
+// to its focus.
+bool ShowActive(QDialog& dialog) {
+    dialog.show();
+    dialog.activateWindow();
+    return QTest::qWaitForWindowExposed(&dialog);
 }
 
 class Windows : public YardbookFixture {
@@ -327,12 +361,85 @@ TEST_F(Windows, TracksMoveAndAreAddedThroughTheSheet) {
     };
     List()->Run(kAdd);
     EXPECT_EQ(ListedTracks().size(), 4u);
-    EXPECT_EQ(List()->currentItem(), nullptr);
-    EXPECT_TRUE(List()->selectedItems().isEmpty());
+    EXPECT_EQ(List()->currentItem(), List()->Root());  // the park, ready for the next one
     const vandrel::XmlDoc disk = vandrel::ParseXmlFile(Path("Data/123456_TRA.xml"), {});
     const xmlNodePtr added = vandrel::SelectFirst(disk.get(), "//PARK[@CODE='5']/TRACK[4]");
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(vandrel::AttrOr(added, "NUM"), "");
+}
+
+// A park is chosen once; then one track after another goes in by the
+// toolbar's button, its number typed at once and Enter.
+TEST_F(Windows, TracksAreAddedOneAfterAnotherWithoutChoosingTheParkAgain) {
+    OpenWindow();
+    const auto click = [](QTreeWidget* view, QTreeWidgetItem* item) {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+    };
+    click(Tree(), Tree()->FindItem(2, 5));
+    click(List(), List()->Root());
+    QStringList focused;
+    QString number;
+    answer = [&](QDialog& dialog) {
+        if (!ShowActive(dialog)) return int(QDialog::Rejected);
+        QWidget* focus = dialog.focusWidget();
+        focused << (focus ? focus->objectName() : QString());
+        if (!focus) return int(QDialog::Rejected);
+        QTest::keyClicks(focus, number);
+        QTest::keyClick(focus, Qt::Key_Return);
+        return dialog.result();
+    };
+    for (const char* typed : {"12", "13", "14"}) {
+        number = QString::fromLatin1(typed);
+        ASSERT_TRUE(frame->Command(kAdd)->isEnabled()) << typed;
+        QTest::mouseClick(frame->AddButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(focused, (QStringList{"1052", "1052", "1052"}));
+    EXPECT_EQ(ListedTracks().size(), 6u);
+    EXPECT_EQ(CParkTreeView::InfoOf(Tree()->currentItem()), (TreeObjInfo{ObjectKind::Park, 5}));
+    EXPECT_EQ(List()->currentItem(), List()->Root());
+    const vandrel::XmlDoc disk = vandrel::ParseXmlFile(Path("Data/123456_TRA.xml"), {});
+    std::vector<std::string> numbers;
+    for (xmlNodePtr t : vandrel::Select(disk.get(), "//PARK[@CODE='5']/TRACK")) numbers.push_back(vandrel::AttrOr(t, "NUM"));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "12", "13", "14"}));
+}
+
+// Tab reaches every control of the name dialogs, in the order they stand;
+// the name is focused first, Enter confirms from the type list.
+TEST_F(Windows, TheNameDialogsAreWorkedByKeyboard) {
+    WriteStation("123456", Station());
+    doc = Open(123456);
+    CEditObjDlg system(*app, false, "", "");
+    CEditParkDlg park(*app, false, "", "", 0);
+    const struct {
+        CEditObjDlg* dialog;
+        QStringList cycle;
+    } cases[] = {
+        {&system, {"1004", "IDOK", "IDCANCEL", "1001"}},
+        {&park, {"1004", "1129", "IDOK", "IDCANCEL", "1001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog->windowTitle().toStdString());
+        ASSERT_TRUE(ShowActive(*c.dialog));
+        ASSERT_EQ(c.dialog->focusWidget(), c.dialog->NameEdit());
+        QTest::keyClicks(c.dialog->NameEdit(), "N1");
+        QTest::keyClick(c.dialog->NameEdit(), Qt::Key_Tab);
+        ASSERT_EQ(c.dialog->focusWidget(), c.dialog->NameRodEdit());
+        QTest::keyClicks(c.dialog->NameRodEdit(), "N1");
+        QTest::keyClick(c.dialog->NameRodEdit(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(TabCycle(c.dialog), c.cycle);
+        c.dialog->hide();
+    }
+    // From the type list, Enter is the default button's; Escape cancels.
+    ASSERT_TRUE(ShowActive(park));
+    park.TypeList()->setFocus();
+    QTest::keyClick(park.TypeList(), Qt::Key_Down);
+    QTest::keyClick(park.TypeList(), Qt::Key_Return);
+    EXPECT_EQ(park.result(), int(QDialog::Accepted));
+    EXPECT_NE(park.Type(), 0);
+    ASSERT_TRUE(ShowActive(system));
+    QTest::keyClick(system.focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(system.result(), int(QDialog::Rejected));
 }
 
 TEST_F(Windows, EditingATrackRefreshesItsItemAndAnUnchangedSheetWritesNothing) {
@@ -574,6 +681,35 @@ TEST_F(Sheet, TheDescentDialogOpensOnTheStoredChoice) {
     blank.SideList()->setEditText("   ");
     EXPECT_EQ(blank.Choice().text, "");
     EXPECT_TRUE(blank.Choice().other);
+}
+
+// The number is typed at once; Tab then goes through every control of each
+// page in the order they stand, and through the buttons back to the tabs.
+TEST_F(Sheet, EveryControlOfEachPageIsReachedByTab) {
+    CTrackInfo record;
+    record.haveContactCodeRef = 1;  // the contact fields are enabled
+    record.contactDistanceOdd = 120;
+    record.contactDistanceEven = 80;
+    auto sheet = Make(record);
+    ASSERT_TRUE(ShowActive(*sheet));
+    ASSERT_NE(sheet->focusWidget(), nullptr);
+    QTest::keyClicks(sheet->focusWidget(), "12");
+    EXPECT_EQ(Control<QLineEdit>(*sheet, "1052")->text(), "12");
+    EXPECT_TRUE(sheet->OkButton()->isEnabled());
+    const QStringList buttons{"IDOK", "IDCANCEL", "tabs"};
+    const QStringList pages[] = {
+        QStringList{"1052", "1053", "1103", "1101", "1054", "1055", "1102"},
+        QStringList{"1057", "1058", "1062", "1014", "1063"},
+        QStringList{"1066", "1068", "1070", "1077", "1073", "1075", "1080", "1006", "1125", "1084",
+                    "1086", "1010", "1126", "1091", "1100", "1093", "1095", "1127", "1096", "1128"},
+    };
+    QTabBar* tabs = sheet->Tabs()->tabBar();
+    for (int page = 0; page < 3; ++page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        ASSERT_EQ(sheet->Tabs()->currentIndex(), page);
+        const QStringList cycle = TabCycle(sheet.get());
+        EXPECT_TRUE(SameCycle(cycle, pages[page] + buttons)) << page << ": " << cycle.join(' ').toStdString();
+    }
 }
 
 // --- the calculator ------------------------------------------------------------------

@@ -64,6 +64,9 @@ void CEditObjDlg::Build(bool editMode) {
     connect(m_nameRod, &QLineEdit::textChanged, this, &CEditObjDlg::UpdateOk);
     m_name->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
     UpdateOk();
+    m_cancel = findChild<QPushButton*>("IDCANCEL");
+    ChainTabOrder({m_name, m_nameRod, m_ok, m_cancel});
+    m_name->setFocus();
 }
 
 void CEditObjDlg::UpdateOk() { m_ok->setEnabled(!m_name->text().isEmpty() && !m_nameRod->text().isEmpty()); }
@@ -100,6 +103,8 @@ CEditParkDlg::CEditParkDlg(CYardbookApp& app, bool editMode, const std::string& 
     auto* l = new QVBoxLayout(box);
     l->addWidget(m_type);
     m_extra->layout()->addWidget(box);
+    // The type list comes after the names, before the buttons.
+    ChainTabOrder({m_name, m_nameRod, m_type, m_ok, m_cancel});
 }
 
 int CEditParkDlg::Type() const {

@@ -49,6 +49,7 @@ protected:
     QLineEdit* m_name = nullptr;
     QLineEdit* m_nameRod = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 class CEditParkDlg : public CEditObjDlg {

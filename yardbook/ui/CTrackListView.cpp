@@ -200,8 +200,8 @@ void CTrackListView::AddTrack() {
     CTrackInfo record = sheet.Record();
     m_context.doc.AddTrack(root, record);
     Rebuild();
-    setCurrentItem(nullptr);
-    clearSelection();
+    // The park stays selected, so that the next track is added at once.
+    setCurrentItem(Root());
 }
 
 void CTrackListView::EditTrack() {

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,6 +34,8 @@ class CTrackPage : public QWidget {
 public:
     CTrackPage(CTrackPropertySheet& sheet, const char* form) : m_sheet(sheet), m_form(form) {}
     virtual void Store(CTrackInfo& record) = 0;
+    // The page's controls in the order Tab goes through them.
+    virtual std::vector<QWidget*> TabChain() const = 0;
 
 protected:
     // The language text of a control of this page's form, else `builtIn`.
@@ -210,6 +213,11 @@ public:
         connect(m_lit, &QLineEdit::textChanged, &sheet, [&sheet] { sheet.UpdateOk(); });
     }
 
+    std::vector<QWidget*> TabChain() const override {
+        return {m_num, m_lit, m_dest, m_dangerous, m_from, m_to, m_nactive};
+    }
+    QLineEdit* NumberField() const { return m_num; }
+
     bool Valid() const {
         return !TrimWhite(vandrel::S(m_num->text())).empty() || !TrimWhite(vandrel::S(m_lit->text())).empty();
     }
@@ -275,6 +283,7 @@ public:
         g->addWidget(m_text, 3, 0, 1, 3);
         auto* clear = new QPushButton(Text("IDC_CLEAR_BUTTON", "Очистити", '"'));
         clear->setObjectName("1063");
+        m_clear = clear;
         g->addWidget(clear, 4, 2, Qt::AlignRight);
         g->setRowStretch(1, 2);
         g->setRowStretch(3, 1);
@@ -315,8 +324,10 @@ public:
     }
 
     void Store(CTrackInfo& r) override { r.operationText = TrimWhite(vandrel::S(m_text->toPlainText())); }
+    std::vector<QWidget*> TabChain() const override { return {m_types, m_objects, m_directions, m_text, m_clear}; }
 
 private:
+    QPushButton* m_clear;
     QTreeWidget* m_types;
     QListWidget* m_objects;
     QListWidget* m_directions;
@@ -375,6 +386,7 @@ public:
         ag->addWidget(m_avgNapr, 1, 1);
         auto* avgButton = new QPushButton(QStringLiteral("..."));
         avgButton->setObjectName("1125");
+        m_avgButton = avgButton;
         ag->addWidget(avgButton, 1, 2);
         layout->addWidget(avg, 1, 0);
 
@@ -393,6 +405,7 @@ public:
         mg->addWidget(m_maxNapr, 2, 1);
         auto* maxButton = new QPushButton(QStringLiteral("..."));
         maxButton->setObjectName("1126");
+        m_maxButton = maxButton;
         mg->addWidget(maxButton, 2, 2);
         layout->addWidget(max, 1, 1);
 
@@ -528,6 +541,13 @@ public:
         r.contactNaprOdd = TrimWhite(vandrel::S(m_sideOdd->currentText()));
         r.contactNaprEven = TrimWhite(vandrel::S(m_sideEven->currentText()));
     }
+    // Row by row as the groups stand: lengths and capacity, the two
+    // gradients, then what the track has.
+    std::vector<QWidget*> TabChain() const override {
+        return {m_limit,      m_lenOdd,  m_lenEven, m_vagon,   m_capOdd,    m_capEven,   m_avg,
+                m_avgNapr,    m_avgButton, m_max,   m_maxLength, m_maxNapr, m_maxButton, m_insulation,
+                m_als,        m_contact, m_distOdd, m_sideOdd, m_distEven,  m_sideEven};
+    }
 
 private:
     static QComboBox* Combo(const char* id, bool editable) {
@@ -578,6 +598,7 @@ private:
     QLineEdit *m_limit, *m_lenOdd, *m_lenEven, *m_capOdd, *m_capEven, *m_avg, *m_max, *m_maxLength;
     QLineEdit *m_avgNapr, *m_maxNapr, *m_distOdd, *m_distEven;
     QComboBox *m_vagon, *m_insulation, *m_contact, *m_sideOdd, *m_sideEven, *m_als;
+    QPushButton *m_avgButton, *m_maxButton;
 };
 
 // --- the sheet ---------------------------------------------------------------------------
@@ -602,6 +623,8 @@ CTrackPropertySheet::CTrackPropertySheet(CYardbookApp& app, const QString& capti
     m_ok = AddOkCancel(*this, *layout, app, 10);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CTrackPropertySheet::ShowPage);
     ShowPage(0);
+    // The number is typed first.
+    static_cast<CTrackMainPage*>(m_pages[0])->NumberField()->setFocus();
     resize(760, 560);
 }
 
@@ -619,7 +642,24 @@ void CTrackPropertySheet::ShowPage(int index) {
     }
     m_pages[index] = page;
     m_tabs->widget(index)->layout()->addWidget(page);
+    page->show();
     if (index == 0) UpdateOk();
+    // A page built later comes between the tabs and the buttons.
+    std::vector<QWidget*> chain{m_tabs->tabBar()};
+    for (const CTrackPage* p : m_pages)
+        if (p) for (QWidget* w : p->TabChain()) chain.push_back(w);
+    chain.push_back(m_ok);
+    chain.push_back(findChild<QPushButton*>("IDCANCEL"));
+    ChainTabOrder(chain);
+    // The page was empty when the tabs changed over, so a focus that was on
+    // the page before went nowhere useful: it goes to the page's first
+    // control, as with a page that was there all along. On the tabs or the
+    // buttons it stays.
+    const QWidget* focus = focusWidget();
+    const bool kept = focus && focus->isVisible() &&
+                      (focus == m_tabs->tabBar() || qobject_cast<const QPushButton*>(focus) == m_ok ||
+                       focus->objectName() == QLatin1String("IDCANCEL"));
+    if (isVisible() && !kept) page->TabChain().front()->setFocus(Qt::TabFocusReason);
 }
 
 void CTrackPropertySheet::UpdateOk() {

@@ -38,6 +38,15 @@ QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp
     return ok;
 }
 
+void ChainTabOrder(const std::vector<QWidget*>& chain) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (!w) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void ExecCommandMenu(CCommandView& view, QWidget* parent, const CYardbookApp& app,
                      std::initializer_list<MenuEntry> entries, const QPoint& globalPos) {
     QMenu menu(parent);

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QBoxLayout;
 class QContextMenuEvent;
@@ -66,6 +67,11 @@ public:
 // Cancel stands that far inside the dialog's right edge and OK that far left
 // of Cancel.
 QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app, int gap = -1);
+
+// Tab and Shift+Tab go through `chain` in this order (holding every control
+// of a window, from its last back to its first); hidden and disabled
+// controls are passed over as ever, null entries left out.
+void ChainTabOrder(const std::vector<QWidget*>& chain);
 
 // One entry of a view's context menu: the command, its language control and
 // built-in text; a command of 0 is a separator.
