@@ -646,6 +646,14 @@ TEST_F(Calculator, TheRealCalculatorTakesTheStationAndGivesItBack) {
     EXPECT_FALSE(frame->Abandoned());
     EXPECT_TRUE(doc->LockedByUs());
     EXPECT_NE(ReadUtf8("Data/123456_TRA.xml").find("pr_locked=\"1\""), std::string::npos);
+    // Each editor that ends leaves the closed layout: a line break between
+    // every two adjacent tags.
+    EXPECT_EQ(ReadUtf8("Data/123456_TRA.xml").find("><"), std::string::npos);
+    frame.reset();
+    doc.reset();
+    const std::string closed = ReadUtf8("Data/123456_TRA.xml");
+    EXPECT_NE(closed.find("pr_locked=\"0\""), std::string::npos);
+    EXPECT_EQ(closed.find("><"), std::string::npos) << closed;
 }
 
 TEST_F(Calculator, AStationTakenMeanwhileEndsTheEditorWithoutWritingIt) {
