@@ -17,6 +17,10 @@ frm_HISTORY::frm_HISTORY(QWidget* parent) : QDialog(parent) {
     m_tv = new QTreeWidget(this);
     m_tv->setObjectName(QStringLiteral("tv"));
     m_tv->setHeaderHidden(true);
+    // An entry longer than the window wraps onto further lines instead of
+    // ending in "…".
+    m_tv->setWordWrap(true);
+    m_tv->setTextElideMode(Qt::ElideNone);
     layout->addWidget(m_tv);
     vandrel::ApplyFormTexts(this, m_form.Name());
     resize(760, 520);

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace yardbook::ui {
 
 // One page of the sheet: built when first shown, written back at OK.
@@ -477,10 +479,10 @@ public:
         };
         gradient(m_avg, r.avgGradientValue);
         gradient(m_max, r.maxGradientValue);
-        m_avgNapr->setText(vandrel::Q(CTrackPropertySheet::DescentText(app, r.avgGradientPeregonCodeRef,
-                                                                       r.avgGradientSide)));
-        m_maxNapr->setText(vandrel::Q(CTrackPropertySheet::DescentText(app, r.maxGradientPeregonCodeRef,
-                                                                       r.maxGradientSide)));
+        ShowDescent(m_avgNapr,
+                    vandrel::Q(CTrackPropertySheet::DescentText(app, r.avgGradientPeregonCodeRef, r.avgGradientSide)));
+        ShowDescent(m_maxNapr,
+                    vandrel::Q(CTrackPropertySheet::DescentText(app, r.maxGradientPeregonCodeRef, r.maxGradientSide)));
         if (!r.contactNaprOdd.empty()) m_sideOdd->setEditText(vandrel::Q(r.contactNaprOdd));
         if (!r.contactNaprEven.empty()) m_sideEven->setEditText(vandrel::Q(r.contactNaprEven));
         ApplyContactRule();
@@ -544,6 +546,14 @@ private:
         edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 230); }"));
         return edit;
     }
+    // A descent is read from its start ("в бік непарної горловини"), and the
+    // field grows to show it whole as far as the page allows.
+    static void ShowDescent(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+        const int needed = edit->fontMetrics().horizontalAdvance(text) + 16;
+        if (needed > edit->minimumWidth()) edit->setMinimumWidth(std::min(needed, 420));
+    }
     static void Empty(QComboBox* side) {
         side->setCurrentIndex(-1);
         side->clearEditText();
@@ -571,7 +581,7 @@ private:
         const DescentChoice choice = dialog.Choice();
         peregonCode = choice.peregonCode;
         const std::string text = TrimWhite(choice.text);
-        shown->setText(vandrel::Q(text));
+        ShowDescent(shown, vandrel::Q(text));
         side = choice.other && text != "---" ? text : std::string();
     }
 
