@@ -14,7 +14,7 @@ packages=(
   p7zip-full openssl curl dpkg-dev
   clang libclang-rt-dev
   libreoffice-writer libreoffice-gtk3
-  xvfb xauth x11-utils x11-apps xdotool imagemagick
+  xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
   fonts-dejavu-core fonts-liberation
   locales
 )
