@@ -280,6 +280,10 @@ public:
         g->addWidget(clear, 4, 2, Qt::AlignRight);
         g->setRowStretch(1, 2);
         g->setRowStretch(3, 1);
+        // The objects carry the longest texts of the three lists.
+        g->setColumnStretch(0, 2);
+        g->setColumnStretch(1, 3);
+        g->setColumnStretch(2, 0);
         layout->addWidget(group);
         SetFonts({});
 
@@ -296,6 +300,8 @@ public:
                                                         {"//CONTROL[@NAME='dlg_NAPR_NECHETN_ITEM']", 0},
                                                         {"//CONTROL[@NAME='dlg_NAPR_OBA_ITEM']", 0}}))
             m_directions->addItem(vandrel::Q(e.text));
+        // The directions are short: their list is as wide as they are.
+        m_directions->setFixedWidth(m_directions->sizeHintForColumn(0) + 2 * m_directions->frameWidth() + 8);
         m_text->setPlainText(vandrel::Q(sheet.m_record.operationText));
 
         connect(m_types, &QTreeWidget::itemActivated, this,
@@ -612,7 +618,7 @@ CTrackPropertySheet::CTrackPropertySheet(CYardbookApp& app, const QString& capti
     m_ok = AddOkCancel(*this, *layout, app, 10);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CTrackPropertySheet::ShowPage);
     ShowPage(0);
-    resize(760, 560);
+    resize(900, 560);
 }
 
 CTrackPropertySheet::~CTrackPropertySheet() = default;
