@@ -527,7 +527,10 @@ TEST_F(Sheet, TheDescentDialogStoresASideOrNoneAtOnce) {
         const char* typed;
         const char* shown;
         const char* stored;
-    } cases[] = {{"---", "---", ""}, {"  у бік Києва ", "у бік Києва", "у бік Києва"}, {"   ", "", ""}};
+    } cases[] = {{"---", "---", ""},
+                 {"  у бік Києва ", "у бік Києва", "у бік Києва"},
+                 {"в бік непарної горловини", "в бік непарної горловини", "в бік непарної горловини"},
+                 {"   ", "", ""}};
     for (const auto& c : cases) {
         answer = [&](QDialog& dialog) {
             auto& d = static_cast<CDlgNapr&>(dialog);
@@ -540,6 +543,9 @@ TEST_F(Sheet, TheDescentDialogStoresASideOrNoneAtOnce) {
         };
         QTest::mouseClick(Control<QPushButton>(*sheet, "1125"), Qt::LeftButton);
         EXPECT_EQ(avgShown->text().toStdString(), c.shown);
+        // Read from its start, in a field as wide as the text.
+        EXPECT_EQ(avgShown->cursorPosition(), 0);
+        EXPECT_GE(avgShown->minimumWidth(), avgShown->fontMetrics().horizontalAdvance(avgShown->text()));
         EXPECT_EQ(sheet->Record().avgGradientSide, c.stored);
         EXPECT_EQ(sheet->Record().avgGradientPeregonCodeRef, 0);
     }
