@@ -186,6 +186,37 @@ int CompareVersions(const std::string& a, const std::string& b) {
     }
 }
 
+bool ReadManifest(const std::string& text, Manifest& manifest, std::string& error) {
+    manifest = Manifest{};
+    Manifest read;
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line.rfind("VERSION ", 0) != 0 || !ValidVersion(line.substr(8))) {
+        error = reason::Tagged(reason::kUpdateUnsigned, "The manifest of the update states no version");
+        return false;
+    }
+    read.version = line.substr(8);
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line.size() < 67 || line.compare(64, 2, "  ") != 0) {
+            error = reason::Tagged(reason::kUpdateDamaged, "The manifest of the update is malformed");
+            return false;
+        }
+        const std::string path = line.substr(66);
+        if (!ValidPath(path)) {
+            error = reason::Tagged(reason::kUpdateForbidden, "The update names a file outside the installation folder: " + path);
+            return false;
+        }
+        if (Reserved(path)) {
+            error = reason::Tagged(reason::kUpdateForbidden, "The update would replace a file of the user's own: " + path);
+            return false;
+        }
+        read.files[path] = line.substr(0, 64);
+    }
+    manifest = std::move(read);
+    return true;
+}
+
 namespace {
 
 // An update unpacked into its private folder and checked.
@@ -218,34 +249,14 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
         error = reason::Tagged(reason::kUpdateUnsigned, "The signature of the update does not verify");
         return false;
     }
-    std::istringstream in(manifest);
-    std::string line;
-    if (!std::getline(in, line) || line.rfind("VERSION ", 0) != 0 || !ValidVersion(line.substr(8))) {
-        error = reason::Tagged(reason::kUpdateUnsigned, "The manifest of the update states no version");
-        return false;
-    }
-    staged.version = line.substr(8);
+    Manifest read;
+    if (!ReadManifest(manifest, read, error)) return false;
+    staged.version = read.version;
+    staged.listed = std::move(read.files);
     const std::string installed = InstalledVersion(base);
     if (CompareVersions(staged.version, installed) <= 0) {
         error = reason::Tagged(reason::kUpdateNotNewer, "The update's version " + staged.version + " is not newer than the installed " + installed);
         return false;
-    }
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        if (line.size() < 67 || line.compare(64, 2, "  ") != 0) {
-            error = reason::Tagged(reason::kUpdateDamaged, "The manifest of the update is malformed");
-            return false;
-        }
-        const std::string path = line.substr(66);
-        if (!ValidPath(path)) {
-            error = reason::Tagged(reason::kUpdateForbidden, "The update names a file outside the installation folder: " + path);
-            return false;
-        }
-        if (Reserved(path)) {
-            error = reason::Tagged(reason::kUpdateForbidden, "The update would replace a file of the user's own: " + path);
-            return false;
-        }
-        staged.listed[path] = line.substr(0, 64);
     }
     for (const std::string& rel : FilesBelow(staged.folder)) {
         if (rel == kManifest || rel == kSignature) continue;
