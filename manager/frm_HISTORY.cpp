@@ -5,6 +5,7 @@
 #include "pub_LANG.h"
 #include "pub_XML.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,9 +18,15 @@ frm_HISTORY::frm_HISTORY(QWidget* parent) : QDialog(parent) {
     m_tv = new QTreeWidget(this);
     m_tv->setObjectName(QStringLiteral("tv"));
     m_tv->setHeaderHidden(true);
+    // An entry is shown whole: the column takes the width of the longest
+    // entry, and a longer one than the window scrolls instead of ending in "…".
+    m_tv->header()->setStretchLastSection(false);
+    m_tv->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tv->setTextElideMode(Qt::ElideNone);
     layout->addWidget(m_tv);
     vandrel::ApplyFormTexts(this, m_form.Name());
-    resize(760, 520);
+    resize(1000, 560);
+    vandrel::FitCaption(this);
 
     const auto history = pub_XML::LoadDic("HISTORY");
     const auto editors = pub_XML::LoadDic("EDITOR");

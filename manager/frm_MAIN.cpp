@@ -22,6 +22,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -45,7 +47,20 @@ QString DefaultChooseStationFile(QWidget* owner) {
     const QString description = pub_LANG::Code() == "UKR" ? QStringLiteral("Документи Стелвар ")
                                                            : QStringLiteral("Документы Стелвар ");
     const QString filter = description + "(" + Q(pub_PATH::StationFileMask()) + ")";
-    return QFileDialog::getOpenFileName(owner, title, Q(pub_PATH::BasePath()), filter);
+    QFileDialog dialog(owner, title, Q(pub_PATH::BasePath()), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog keeps the size, type and date columns at widths that cut
+    // their texts ("23,…KiB") in every language but English: they take the
+    // width of their texts, the name the rest.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void SetNodeImage(QTreeWidgetItem* item, bool selected) {

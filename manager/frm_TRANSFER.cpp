@@ -54,6 +54,8 @@ frm_TRANSFER::frm_TRANSFER(vandrel::cls_XMLHTTP_FileTransfer& transfer, int mode
     vandrel::ApplyFormTexts(this, m_form.Name());
     m_caption = windowTitle();
     setMinimumWidth(460);
+    // The caption grows by the seconds of the transfer.
+    vandrel::FitCaption(this, CaptionAfter(m_caption, 9999));
 
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &frm_TRANSFER::Tick);

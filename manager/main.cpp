@@ -11,8 +11,9 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // Other programs and a second instance know the manager by this title.
+    // No display name: the platform would append it to every caption and
+    // message-box title, which show the language file's texts exactly.
     QApplication::setApplicationName(QStringLiteral("Stationdesk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Stationdesk"));
 
     pub_LANG::LoadLanguage();
     vandrel::InstallMessageBoxPresenter();

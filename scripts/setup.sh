@@ -14,7 +14,7 @@ packages=(
   p7zip-full openssl curl dpkg-dev lintian
   clang libclang-rt-dev
   libreoffice-writer libreoffice-gtk3 libreoffice-l10n-uk libreoffice-l10n-ru
-  xvfb xauth x11-utils x11-apps xdotool imagemagick
+  xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
   fonts-dejavu-core fonts-liberation
   locales
 )

@@ -2,11 +2,11 @@
 #include "Number.h"
 
 #include "pub_LANG.h"
-#include "pub_SHELL.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -14,8 +14,11 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace vandrel {
 
@@ -43,6 +46,14 @@ QLabel* StatusBar::Panel(int index) const {
 
 void StatusBar::SetPanelText(int index, const QString& text) {
     if (QLabel* p = Panel(index)) p->setText(text);
+}
+
+void StatusBar::StretchPanel(int index) {
+    QLabel* p = Panel(index);
+    if (!p) return;
+    removeWidget(p);
+    insertWidget(index - 1, p, 1);
+    p->show();
 }
 
 QString StatusBar::PanelText(int index) const {
@@ -162,15 +173,81 @@ void SyncToolbar(QToolBar* toolbar, QWidget* window) {
     toolbar->update();
 }
 
+QRect FitInto(const QRect& frame, const QRect& area) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (fitted.right() > area.right()) fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left()) fitted.moveLeft(area.left());
+    if (fitted.top() < area.top()) fitted.moveTop(area.top());
+    return fitted;
+}
+
+void FitCaption(QWidget* window, const QString& longest) {
+    QFont bold = window->font();
+    bold.setBold(true);
+    // The icon on the left and three buttons on the right of the title bar.
+    constexpr int kTitleBarAllowance = 140;
+    int width = QFontMetrics(bold).horizontalAdvance(longest.isEmpty() ? window->windowTitle() : longest) +
+                kTitleBarAllowance;
+    if (QScreen* screen = window->screen()) width = std::min(width, screen->availableGeometry().width());
+    if (width > window->minimumWidth()) window->setMinimumWidth(width);
+}
+
+namespace {
+
+// Fits the window's frame into its screen after it came back to its normal
+// state. The window manager gives the restored place a moment later than the
+// state change, so the fit waits for it.
+class ScreenKeeper : public QObject {
+public:
+    explicit ScreenKeeper(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange &&
+            !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+            for (int delay : {0, 250}) QTimer::singleShot(delay, this, [this] { Fit(); });
+        }
+        return false;
+    }
+
+private:
+    void Fit() {
+        if (!m_window->isVisible() || m_window->windowState() != Qt::WindowNoState) return;
+        QScreen* screen = m_window->screen();
+        if (!screen) return;
+        const QRect frame = m_window->frameGeometry();
+        const QRect fitted = FitInto(frame, screen->availableGeometry());
+        if (fitted == frame) return;
+        // The frame's borders and title stay as they are; the inner part
+        // takes what is left.
+        const QMargins borders(m_window->geometry().left() - frame.left(), m_window->geometry().top() - frame.top(),
+                               frame.right() - m_window->geometry().right(),
+                               frame.bottom() - m_window->geometry().bottom());
+        m_window->setGeometry(fitted.marginsRemoved(borders));
+    }
+
+    QWidget* m_window;
+};
+
+}  // namespace
+
+void KeepOnScreen(QWidget* window) {
+    static const char* const kKept = "vandrelKeptOnScreen";
+    if (window->property(kKept).toBool()) return;
+    window->setProperty(kKept, true);
+    new ScreenKeeper(window);
+}
+
 void Maximize(QWidget* window, bool show) {
     if (QScreen* screen = window->screen()) window->setGeometry(screen->availableGeometry());
+    KeepOnScreen(window);
     if (show) window->showMaximized();
     else window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
 void ShowAsStarted(QWidget* window) {
-    if (qgetenv(pub_SHELL::kWindowStateVariable) == "normal") window->show();
-    else Maximize(window, true);
+    Maximize(window, true);
+    window->activateWindow();
 }
 
 }  // namespace vandrel

@@ -55,6 +55,8 @@ public:
     QLabel* Panel(int index) const;  // null outside 1..PanelCount
     void SetPanelText(int index, const QString& text);
     QString PanelText(int index) const;
+    // The panel takes the width the others leave, up to the right edge.
+    void StretchPanel(int index);
 
 private:
     std::vector<QLabel*> m_panels;  // owned by the status bar
@@ -76,9 +78,27 @@ QString StoredText(const std::string& text);
 
 // Maximises a window (shown when `show`). Without a window manager
 // "maximised" means nothing, so the free area of the screen stands in.
+// Restored later, the window is kept on the screen it is on (KeepOnScreen).
 void Maximize(QWidget* window, bool show = false);
-// Shows a program's first window as the program that started it asked
-// (pub_SHELL::kWindowStateVariable): "normal", or maximised.
+// Shows a program's main window maximised, with the focus. Every main window
+// of the workstation opens maximised; the state its starter asks for
+// (pub_SHELL::kWindowStateVariable) says only that the window is to be shown
+// in front rather than minimised, and never takes the program's own opening
+// away: "normal" from the manager or the parks-and-tracks editor opens the
+// editor maximised all the same.
 void ShowAsStarted(QWidget* window);
+// Makes `window` at least as wide as its caption needs, so that the title bar
+// shows it whole: the caption (or `longest`, for a caption that grows while
+// the window is open) in a bold face of the window's font, plus room for the
+// title bar's icon and buttons; never wider than the free area of the screen.
+void FitCaption(QWidget* window, const QString& longest = {});
+// From now on, whenever `window` comes back from maximised or minimised to its
+// normal state, its frame is fitted into the free area of its screen: shrunk
+// where it is larger, moved where it reaches past an edge. The filter belongs
+// to the window.
+void KeepOnScreen(QWidget* window);
+// The rectangle of `frame` moved and, where needed, shrunk to lie within
+// `area`.
+QRect FitInto(const QRect& frame, const QRect& area);
 
 }  // namespace vandrel

@@ -46,7 +46,13 @@ void frm_TEST::show_RESULTs(const std::string& s_dot, xmlDocPtr v_src) {
                                                 pub_LANG::ControlText(m_form.Name(), "tv_NO_ERROR"));
     m_tv->clear();
     std::map<std::string, QTreeWidgetItem*> byKey;
-    const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    // The system's grey text, as dark as a heading needs: the palette's
+    // colour of disabled text would make the sections look switched off.
+    const QPalette palette = QApplication::palette();
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor grey((text.red() * 3 + base.red() * 2) / 5, (text.green() * 3 + base.green() * 2) / 5,
+                      (text.blue() * 3 + base.blue() * 2) / 5);
     for (const AnalysisNode& n : tree.nodes) {
         QTreeWidgetItem* parent = n.parent.empty() ? nullptr : byKey[n.parent];
         if (!n.parent.empty() && !parent) continue;  // an error listed before its section

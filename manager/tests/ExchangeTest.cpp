@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -302,6 +303,12 @@ TEST_F(Exchange, TheTransferWindowsPicturesGoRoundEveryTick) {
     for (int i = 0; i < 12; ++i) window.Tick();
     EXPECT_EQ(window.VisiblePicture(), 0);  // after the thirteenth, the first again
     EXPECT_TRUE(window.windowTitle().endsWith(": 0 сек."));
+    // The window is wide enough for its caption with minutes of seconds on
+    // the clock and the title bar's icon and buttons beside it.
+    QFont bold = window.font();
+    bold.setBold(true);
+    EXPECT_GE(window.minimumWidth(),
+              QFontMetrics(bold).horizontalAdvance(window.windowTitle().replace(": 0 сек.", ": 999 сек.")) + 100);
     // The row keeps the places of the hidden pictures: the one shown moves.
     window.layout()->activate();
     const auto* first = window.findChild<QLabel*>("img_COPY(0)");

@@ -33,6 +33,7 @@ frm_AREA::frm_AREA(cls_TRACK& track, int editing, std::optional<int> after, QWid
     vandrel::ApplyFormTexts(this, m_form.Name());
     setWindowTitle(shoecalc_ui::TrackCaption(track.NameShort(), m_form.Name()));
     setMinimumWidth(420);
+    vandrel::FitCaption(this);
 
     if (editing >= 1 && editing <= track.NumAreas()) {
         const cls_AREA& a = track.Areas.Item(editing);

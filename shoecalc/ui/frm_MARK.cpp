@@ -57,6 +57,7 @@ frm_MARK::frm_MARK(cls_TRACK& track, int editing, QWidget* parent)
 
     vandrel::ApplyFormTexts(this, m_form.Name());
     setWindowTitle(shoecalc_ui::TrackCaption(track.NameShort(), m_form.Name()));
+    vandrel::FitCaption(this);
 
     if (editing >= 1 && editing <= track.NumMarks()) {
         const cls_MARK& m = track.Marks.Item(editing);

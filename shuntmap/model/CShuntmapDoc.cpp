@@ -62,7 +62,8 @@ vandrel::XmlError ServiceError(const std::string& text, const std::string& sourc
 
 }  // namespace
 
-CShuntmapDoc::CShuntmapDoc(CShuntmapApp& app, std::string stationCode) : m_app(app), m_code(std::move(stationCode)) {
+CShuntmapDoc::CShuntmapDoc(CShuntmapApp& app, std::string stationCode)
+    : m_app(app), m_given(stationCode), m_code(std::move(stationCode)) {
     // A code that is no station code must never become part of a path.
     if (!pub_PATH::IsValidStationCode(m_code)) m_code.clear();
 }
@@ -78,8 +79,11 @@ StartResult CShuntmapDoc::Start() {
     if (!m_app.ExistingFile("vandrel.ini")) return missing("vandrel.ini");
     if (!m_app.ExistingFile("Lang/Shuntmap.xml")) return missing("Lang/Shuntmap.xml");
     m_app.LoadLanguage();
+    // The message names the file of the code as it was given; only a valid
+    // code is ever looked up.
+    if (m_code.empty()) return missing("Data/" + m_given + "_TRA.xml");
     const std::string stationFile = "Data/" + m_code + "_TRA.xml";
-    if (m_code.empty() || !m_app.ExistingFile(stationFile)) return missing(stationFile);
+    if (!m_app.ExistingFile(stationFile)) return missing(stationFile);
 
     // The station writer finds Data/ under the installation folder, which for
     // this editor is the current directory.
@@ -104,7 +108,7 @@ StartResult CShuntmapDoc::Start() {
 bool CShuntmapDoc::Close() {
     if (!m_lockedByUs) return true;
     m_lockedByUs = false;
-    if (m_xml.SetLocked(false)) return true;
+    if (m_xml.EndEditing()) return true;
     m_app.ShowServiceError(m_xml.LastError());
     return false;
 }

@@ -81,7 +81,8 @@ extern const editor_link::MessageInfo kNoTrackMessage;       // frm_MGROUP 2
 class CShuntmapDoc {
 public:
     // `stationCode` exactly as given on the command line; anything but one to
-    // six digits counts as no code at all.
+    // six digits never reaches a path, and the start message names the file
+    // of the code as it was given.
     CShuntmapDoc(CShuntmapApp& app, std::string stationCode);
     ~CShuntmapDoc();  // releases the lock when this program holds it
     CShuntmapDoc(const CShuntmapDoc&) = delete;
@@ -91,8 +92,10 @@ public:
     // loads and locks the station document. Shows the start message, message
     // 21 or the error box itself; only Ready leaves the document open.
     StartResult Start();
-    // Clears the lock flag when this program set it and saves. False when
-    // that save failed (shown in the error box).
+    // Clears the lock flag when this program set it and leaves the file in
+    // its on-disk form (a line break between every two adjacent tags), as
+    // every editor leaves a document it closes. False when a write failed
+    // (shown in the error box).
     bool Close();
 
     const std::string& StationCode() const { return m_code; }
@@ -151,6 +154,7 @@ private:
     Result Changed();  // marks the document changed and saves
 
     CShuntmapApp& m_app;
+    std::string m_given;  // the command line's code, for the start message only
     std::string m_code;
     cls_XML m_xml;
     bool m_lockedByUs = false;

@@ -60,17 +60,25 @@ TEST_F(ShuntmapProcess, ALockedDocumentEndsTheProgramUntouched) {
     EXPECT_EQ(vtest::ReadFile(install->Path("Data/123456_TRA.xml")), before);
 }
 
-TEST_F(ShuntmapProcess, ACodeThatIsNoStationCodeNeverLeavesTheDataFolder) {
+TEST_F(ShuntmapProcess, ACodeThatIsNoStationCodeIsNamedButNeverLeavesTheDataFolder) {
     // What "Data/../x_TRA.xml" would name, were the code put into the path.
     install->WriteCp1251("x_TRA.xml", vtest::StationXml("1"));
-    const std::string before = vtest::ReadFile(install->Path("x_TRA.xml"));
-    Start({"../x"});
-    ASSERT_TRUE(process.waitForFinished(15000));
-    EXPECT_EQ(Log(), "0|Завершення роботи редактора...|Редактор не може почати роботу.\nНе знайдено файла Data/_TRA.xml.\n");
-    EXPECT_EQ(vtest::ReadFile(install->Path("x_TRA.xml")), before);
+    install->WriteCp1251("Data/452108_TRA.xml", vtest::StationXml("452108"));
+    const std::string outside = vtest::ReadFile(install->Path("x_TRA.xml"));
+    const std::string station = vtest::ReadFile(install->Path("Data/452108_TRA.xml"));
+    for (const char* code : {"../x", "452108abc"}) {
+        SCOPED_TRACE(code);
+        fs::remove(install->Path("messages.log"));
+        Start({code});
+        ASSERT_TRUE(process.waitForFinished(15000));
+        EXPECT_EQ(Log(), std::string("0|Завершення роботи редактора...|Редактор не може почати роботу.\n"
+                                     "Не знайдено файла Data/") + code + "_TRA.xml.\n");
+    }
+    EXPECT_EQ(vtest::ReadFile(install->Path("x_TRA.xml")), outside);
+    EXPECT_EQ(vtest::ReadFile(install->Path("Data/452108_TRA.xml")), station);
 }
 
-TEST_F(ShuntmapProcess, AfterANormalCloseTheDocumentIsUnlocked) {
+TEST_F(ShuntmapProcess, AfterANormalCloseTheDocumentIsUnlockedInItsClosedLayout) {
     install->WriteCp1251("Data/123456_TRA.xml", vtest::StationXml("123456"));
     Start({"123456"});
     const auto doc = [&] { return vtest::FromCp1251(vtest::ReadFile(install->Path("Data/123456_TRA.xml"))); };
@@ -86,5 +94,8 @@ TEST_F(ShuntmapProcess, AfterANormalCloseTheDocumentIsUnlocked) {
     ASSERT_TRUE(process.waitForFinished(15000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(doc().find("pr_locked=\"0\""), std::string::npos);
+    // A closed document has a line break between every two adjacent tags.
+    EXPECT_EQ(doc().find("><"), std::string::npos) << doc();
+    EXPECT_EQ(doc().rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n", 0), 0u) << doc();
     EXPECT_EQ(Log(), "");
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -94,6 +95,11 @@ TEST_F(Windows, TheContextMenuOffersWhatTheNodeAllows) {
     EXPECT_EQ(groupMenu->actions().front()->text(), "Додати групу колій");
     EXPECT_EQ(window->Status()->PanelText(1), "Файл:");
     EXPECT_EQ(vandrel::S(window->Status()->PanelText(2)), doc->FilePath());
+    // The second part reaches the right edge, whatever the path's length.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QLabel* path = window->Status()->Panel(2);
+    EXPECT_GE(path->geometry().right(), window->Status()->width() - 40) << path->geometry().right();
     EXPECT_TRUE(recorder->messages.empty());
 }
 

@@ -99,6 +99,7 @@ CMainFrame::CMainFrame(CShuntmapApp& app, CShuntmapDoc& doc, QWidget* parent)
 
     m_stb = new vandrel::StatusBar(2, this);
     m_stb->Panel(1)->setFixedWidth(80);
+    m_stb->StretchPanel(2);
     m_stb->SetPanelText(1, FormText(app, kMainForm, ControlPath("STATUS"), ""));
     m_stb->SetPanelText(2, vandrel::Q(doc.FilePath()));
     setStatusBar(m_stb);

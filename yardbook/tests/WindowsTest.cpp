@@ -634,7 +634,10 @@ TEST_F(Sheet, TheDescentDialogStoresASideOrNoneAtOnce) {
         const char* typed;
         const char* shown;
         const char* stored;
-    } cases[] = {{"---", "---", ""}, {"  у бік Києва ", "у бік Києва", "у бік Києва"}, {"   ", "", ""}};
+    } cases[] = {{"---", "---", ""},
+                 {"  у бік Києва ", "у бік Києва", "у бік Києва"},
+                 {"в бік непарної горловини", "в бік непарної горловини", "в бік непарної горловини"},
+                 {"   ", "", ""}};
     for (const auto& c : cases) {
         answer = [&](QDialog& dialog) {
             auto& d = static_cast<CDlgNapr&>(dialog);
@@ -647,6 +650,9 @@ TEST_F(Sheet, TheDescentDialogStoresASideOrNoneAtOnce) {
         };
         QTest::mouseClick(Control<QPushButton>(*sheet, "1125"), Qt::LeftButton);
         EXPECT_EQ(avgShown->text().toStdString(), c.shown);
+        // Read from its start, in a field as wide as the text.
+        EXPECT_EQ(avgShown->cursorPosition(), 0);
+        EXPECT_GE(avgShown->minimumWidth(), avgShown->fontMetrics().horizontalAdvance(avgShown->text()));
         EXPECT_EQ(sheet->Record().avgGradientSide, c.stored);
         EXPECT_EQ(sheet->Record().avgGradientPeregonCodeRef, 0);
     }
@@ -782,6 +788,14 @@ TEST_F(Calculator, TheRealCalculatorTakesTheStationAndGivesItBack) {
     EXPECT_FALSE(frame->Abandoned());
     EXPECT_TRUE(doc->LockedByUs());
     EXPECT_NE(ReadUtf8("Data/123456_TRA.xml").find("pr_locked=\"1\""), std::string::npos);
+    // Each editor that ends leaves the closed layout: a line break between
+    // every two adjacent tags.
+    EXPECT_EQ(ReadUtf8("Data/123456_TRA.xml").find("><"), std::string::npos);
+    frame.reset();
+    doc.reset();
+    const std::string closed = ReadUtf8("Data/123456_TRA.xml");
+    EXPECT_NE(closed.find("pr_locked=\"0\""), std::string::npos);
+    EXPECT_EQ(closed.find("><"), std::string::npos) << closed;
 }
 
 TEST_F(Calculator, AStationTakenMeanwhileEndsTheEditorWithoutWritingIt) {

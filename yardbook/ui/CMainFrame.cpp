@@ -80,6 +80,7 @@ CMainFrame::CMainFrame(CYardbookApp& app, CYardbookDoc& doc, QWidget* parent)
 
     m_status = new vandrel::StatusBar(2, this);
     m_status->Panel(1)->setMinimumWidth(70);
+    m_status->StretchPanel(2);
     m_status->SetPanelText(1, QStringLiteral("Файл: "));
     setStatusBar(m_status);
 

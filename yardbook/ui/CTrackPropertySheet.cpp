@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace yardbook::ui {
 
 // One page of the sheet: built when first shown, written back at OK.
@@ -287,6 +289,10 @@ public:
         g->addWidget(clear, 4, 2, Qt::AlignRight);
         g->setRowStretch(1, 2);
         g->setRowStretch(3, 1);
+        // The objects carry the longest texts of the three lists.
+        g->setColumnStretch(0, 2);
+        g->setColumnStretch(1, 3);
+        g->setColumnStretch(2, 0);
         layout->addWidget(group);
         SetFonts({});
 
@@ -303,6 +309,8 @@ public:
                                                         {"//CONTROL[@NAME='dlg_NAPR_NECHETN_ITEM']", 0},
                                                         {"//CONTROL[@NAME='dlg_NAPR_OBA_ITEM']", 0}}))
             m_directions->addItem(vandrel::Q(e.text));
+        // The directions are short: their list is as wide as they are.
+        m_directions->setFixedWidth(m_directions->sizeHintForColumn(0) + 2 * m_directions->frameWidth() + 8);
         m_text->setPlainText(vandrel::Q(sheet.m_record.operationText));
 
         connect(m_types, &QTreeWidget::itemActivated, this,
@@ -490,10 +498,10 @@ public:
         };
         gradient(m_avg, r.avgGradientValue);
         gradient(m_max, r.maxGradientValue);
-        m_avgNapr->setText(vandrel::Q(CTrackPropertySheet::DescentText(app, r.avgGradientPeregonCodeRef,
-                                                                       r.avgGradientSide)));
-        m_maxNapr->setText(vandrel::Q(CTrackPropertySheet::DescentText(app, r.maxGradientPeregonCodeRef,
-                                                                       r.maxGradientSide)));
+        ShowDescent(m_avgNapr,
+                    vandrel::Q(CTrackPropertySheet::DescentText(app, r.avgGradientPeregonCodeRef, r.avgGradientSide)));
+        ShowDescent(m_maxNapr,
+                    vandrel::Q(CTrackPropertySheet::DescentText(app, r.maxGradientPeregonCodeRef, r.maxGradientSide)));
         if (!r.contactNaprOdd.empty()) m_sideOdd->setEditText(vandrel::Q(r.contactNaprOdd));
         if (!r.contactNaprEven.empty()) m_sideEven->setEditText(vandrel::Q(r.contactNaprEven));
         ApplyContactRule();
@@ -564,6 +572,14 @@ private:
         edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 230); }"));
         return edit;
     }
+    // A descent is read from its start ("в бік непарної горловини"), and the
+    // field grows to show it whole as far as the page allows.
+    static void ShowDescent(QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        edit->setCursorPosition(0);
+        const int needed = edit->fontMetrics().horizontalAdvance(text) + 16;
+        if (needed > edit->minimumWidth()) edit->setMinimumWidth(std::min(needed, 420));
+    }
     static void Empty(QComboBox* side) {
         side->setCurrentIndex(-1);
         side->clearEditText();
@@ -591,7 +607,7 @@ private:
         const DescentChoice choice = dialog.Choice();
         peregonCode = choice.peregonCode;
         const std::string text = TrimWhite(choice.text);
-        shown->setText(vandrel::Q(text));
+        ShowDescent(shown, vandrel::Q(text));
         side = choice.other && text != "---" ? text : std::string();
     }
 
@@ -625,7 +641,7 @@ CTrackPropertySheet::CTrackPropertySheet(CYardbookApp& app, const QString& capti
     ShowPage(0);
     // The number is typed first.
     static_cast<CTrackMainPage*>(m_pages[0])->NumberField()->setFocus();
-    resize(760, 560);
+    resize(900, 560);
 }
 
 CTrackPropertySheet::~CTrackPropertySheet() = default;

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -218,4 +219,36 @@ TEST_F(Widgets, AnalysisTreeOfOneSectionAndTwoErrors) {
     window.show_RESULTs("NOTHING", empty.get());
     EXPECT_EQ(window.Tree()->topLevelItemCount(), 1);
     EXPECT_EQ(window.Tree()->topLevelItem(0)->childCount(), 0);
+}
+
+TEST(WindowPlace, AMainWindowOpensMaximisedOnItsScreenHoweverItWasStarted) {
+    // The manager and the parks-and-tracks editor start the editors in the
+    // "normal" state; the editors' main windows open maximised all the same.
+    for (const char* state : {"", "normal", "maximized"}) {
+        SCOPED_TRACE(state);
+        qputenv("VANDREL_WINDOW_STATE", state);
+        QMainWindow window;
+        window.resize(512, 245);
+        vandrel::ShowAsStarted(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(window.isMaximized());
+        const QRect area = window.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().width() << "x"
+                                                           << window.frameGeometry().height();
+        EXPECT_GE(window.width() * window.height() * 3, area.width() * area.height() * 2);
+    }
+    qunsetenv("VANDREL_WINDOW_STATE");
+}
+
+TEST(WindowPlace, ARestoredFrameIsFittedIntoTheFreeArea) {
+    const QRect area(0, 0, 1280, 800);
+    const struct {
+        QRect frame, fitted;
+    } cases[] = {
+        {{100, 100, 600, 400}, {100, 100, 600, 400}},   // inside: untouched
+        {{100, 40, 1200, 800}, {80, 0, 1200, 800}},     // too high and past the right: moved up and left
+        {{-50, 700, 300, 200}, {0, 600, 300, 200}},     // past the left and the bottom
+        {{200, 200, 1500, 900}, {0, 0, 1280, 800}},     // larger than the screen: shrunk
+    };
+    for (const auto& c : cases) EXPECT_EQ(vandrel::FitInto(c.frame, area), c.fitted) << c.frame.x() << "," << c.frame.y();
 }
