@@ -240,8 +240,15 @@ TEST_F(StationDocument, EverySpellingOfAPathTakesTheSameGuard) {
     Put("000007", vtest::StationXml("7"));
     const auto held = vandrel::GuardStationFile(install.Path("Data/../Data/000007_TRA.xml"));
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0), nullptr);
-    EXPECT_NE(vandrel::GuardStationFile(install.Path("Data/000008_TRA.xml"), 0), nullptr);
+    EXPECT_EQ(vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0, false), nullptr);
+    EXPECT_NE(vandrel::GuardStationFile(install.Path("Data/000008_TRA.xml"), 0, false), nullptr);
+    // The holder itself may take it again, as an editor saves while it holds
+    // the lock to set the flag; the lock stays until the last hold goes.
+    {
+        const auto again = vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0);
+        EXPECT_NE(again, nullptr);
+    }
+    EXPECT_EQ(vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0, false), nullptr);
 }
 
 TEST_F(StationDocument, ASummaryAgreesWithLoadingAndRefusesWhatLoadingRefuses) {
