@@ -1,17 +1,22 @@
 // Stelvar: applies a program update that the station manager downloaded and
 // left pending, empties the temporary folder, starts the station manager and
-// ends. It has no window and shows no message in any case: a refused update
-// is recorded for the station manager, which tells the user at its start.
+// ends. It has no window: a refused update is recorded for the station
+// manager, which tells the user at its start. A second Stelvar ends in
+// silence; the one message it has is for a lock it cannot take at all.
+#include "MessageBox.h"
 #include "UpdatePackage.h"
 #include "pub_INI.h"
+#include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -24,13 +29,33 @@ void EmptyFolder(const std::string& folder) {
     }
 }
 
+// Without a lock nobody could tell whether Stelvar already runs; the user
+// is told, in the language of the settings, instead of a start that does
+// nothing.
+int TellNoLock(int argc, char* argv[], const std::string& lockFile) {
+    QApplication app(argc, argv);
+    pub_LANG::LoadLanguage();
+    vandrel::InstallMessageBoxPresenter();
+    vandrel::InstallQtTranslation(pub_LANG::Code());
+    pub_LANG::ShowMessage(1, lockFile.empty() ? "XDG_RUNTIME_DIR, ~/.cache/vandrel-runtime" : lockFile, "", true);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
 
     pub_SHELL::InstanceGuard instance("Stelvar");
-    if (!instance.TryAcquire()) return 0;
+    switch (instance.Acquire()) {
+    case pub_SHELL::InstanceLock::Acquired: break;
+    case pub_SHELL::InstanceLock::HeldByOther: return 0;
+    case pub_SHELL::InstanceLock::Unavailable: {
+        const std::string lockFile = pub_SHELL::InstanceGuard::LockFilePath("Stelvar");
+        app.reset();  // the message needs the widgets' application in its place
+        return TellNoLock(argc, argv, lockFile);
+    }
+    }
 
     const std::string tmp = pub_PATH::TmpPath();
     QDir().mkpath(QString::fromStdString(tmp));
