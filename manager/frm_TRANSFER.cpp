@@ -162,7 +162,7 @@ void frm_TRANSFER::ShowFailure() const {
             pub_LANG::ShowMessage(9, m_transfer.StatusLine(), "", true);
             break;
         }
-        static const char* const keys[] = {"other", "resolve", "connect", "timeout", "certificate", "other"};
+        static const char* const keys[] = {"other", "resolve", "connect", "timeout", "certificate", "other", "slow"};
         pub_LANG::ShowMessage(8, reason(keys[static_cast<int>(m_transfer.Reason())]), m_transfer.StatusText(), true);
         break;
     }
@@ -171,6 +171,9 @@ void frm_TRANSFER::ShowFailure() const {
         break;
     case TransferResult::CannotRead:
         pub_LANG::ShowMessage(8, reason("read"), m_transfer.StatusText(), true);
+        break;
+    case TransferResult::PlainHttp:
+        pub_LANG::ShowMessage(8, reason("plain"), m_transfer.StatusText(), true);
         break;
     case TransferResult::Running:
     case TransferResult::Succeeded:

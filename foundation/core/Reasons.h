@@ -40,6 +40,10 @@ inline constexpr const char* kXmlNoHead = "xml.no_head";
 inline constexpr const char* kXmlLink = "xml.link";
 inline constexpr const char* kXmlWrite = "xml.write";
 inline constexpr const char* kXmlOther = "xml.other";
+// What an archive from outside is checked for on its listing, before any of
+// it is unpacked.
+inline constexpr const char* kArchiveUnexpected = "archive.unexpected";
+inline constexpr const char* kArchiveFileTooLarge = "archive.file_too_large";
 
 // "[tag] detail".
 std::string Tagged(const char* tag, const std::string& detail);
