@@ -20,6 +20,10 @@ inline constexpr const char* kArchiveUnreadable = "archive.unreadable";
 inline constexpr const char* kArchiveUnsafe = "archive.unsafe";
 inline constexpr const char* kArchiveTooLarge = "archive.too_large";
 inline constexpr const char* kArchiveFailed = "archive.failed";
+// Found on an archive's listing, before any of it is unpacked: a file that
+// has no place in an archive of its kind, or one above the bound of its kind.
+inline constexpr const char* kArchiveUnexpected = "archive.unexpected";
+inline constexpr const char* kArchiveFileTooLarge = "archive.file_too_large";
 inline constexpr const char* kUpdateNoKey = "update.no_key";
 inline constexpr const char* kUpdateUnsigned = "update.unsigned";
 inline constexpr const char* kUpdateNotNewer = "update.not_newer";
@@ -40,10 +44,6 @@ inline constexpr const char* kXmlNoHead = "xml.no_head";
 inline constexpr const char* kXmlLink = "xml.link";
 inline constexpr const char* kXmlWrite = "xml.write";
 inline constexpr const char* kXmlOther = "xml.other";
-// What an archive from outside is checked for on its listing, before any of
-// it is unpacked.
-inline constexpr const char* kArchiveUnexpected = "archive.unexpected";
-inline constexpr const char* kArchiveFileTooLarge = "archive.file_too_large";
 
 // "[tag] detail".
 std::string Tagged(const char* tag, const std::string& detail);
