@@ -596,7 +596,7 @@ TEST_F(Exchange, OverHttpsOnlyAVerifiedServerIsSpokenTo) {
     EXPECT_EQ(vtest::ReadFile(install.Path("Data/452108_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/452108_TRA.xml"));
 }
 
-// The downloads the issue was about: 900 MB of zeros packed into a few
+// Downloads of 900 MB of zeros packed into a few
 // hundred kilobytes, as an unsigned update, as an import list and as an
 // import answer. Each is refused on its listing: Tmp/ never holds more than
 // the download itself, and the download is gone at once.
