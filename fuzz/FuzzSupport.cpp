@@ -2,6 +2,8 @@
 
 #include "pub_PATH.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -13,8 +15,20 @@ namespace fs = std::filesystem;
 
 namespace vfuzz {
 
+namespace {
+
+// Every input is written to a file that its loader reads: in memory where
+// the system offers a folder for it, since a disk shared with other work can
+// take longer to truncate a file than the loader takes to read it.
+QString ScratchParent() {
+    const QFileInfo shm("/dev/shm");
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
+}  // namespace
+
 const std::string& Base() {
-    static QTemporaryDir dir(QDir::tempPath() + "/vandrel-fuzz-XXXXXX");
+    static QTemporaryDir dir(ScratchParent() + "/vandrel-fuzz-XXXXXX");
     static const std::string base = [] {
         const std::string b = dir.path().toStdString() + "/";
         std::error_code ec;

@@ -9,9 +9,9 @@
 
 namespace vfuzz {
 
-// The scratch installation (ends with "/"): Data/, Tmp/, Lang/ and Dic/ copied
-// from the installed data when VANDREL_INSTALLATION names it. Made on first
-// use, removed at exit.
+// The scratch installation (ends with "/"), in /dev/shm where there is one:
+// Data/, Tmp/, Lang/ and Dic/ copied from the installed data when
+// VANDREL_INSTALLATION names it. Made on first use, removed at exit.
 const std::string& Base();
 
 // Writes the input to `path`; aborts when it cannot, since every later

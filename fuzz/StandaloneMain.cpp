@@ -2,10 +2,12 @@
 // random mutations of the seeds until the time is up. Without coverage it
 // finds less than libFuzzer does, but any crash fails the run all the same;
 // the input that crashed is written to fuzz-crash-input in the current folder.
+// At the end it prints the executions and the executions per second.
 //
-//   fuzz_<target> [-seconds=N] [-seed=N] SEED_FILE_OR_FOLDER...
+//   fuzz_<target> [-seconds=N] [-seed=N] [-max_len=BYTES] SEED_FILE_OR_FOLDER...
 #include "Number.h"
 
+#include <algorithm>
 #include <csignal>
 #include <chrono>
 #include <cstdint>
@@ -60,7 +62,7 @@ const std::vector<std::string> kTokens = {
     "18446744073709551616", "0,5", "1.5e308",
 };
 
-std::string Mutate(std::string s, const std::vector<std::string>& seeds, std::mt19937_64& random) {
+std::string Mutate(std::string s, const std::vector<std::string>& seeds, std::mt19937_64& random, std::size_t maxLen) {
     auto pick = [&](std::size_t n) { return n == 0 ? std::size_t(0) : static_cast<std::size_t>(random() % n); };
     const int steps = 1 + static_cast<int>(pick(8));
     for (int i = 0; i < steps; ++i) {
@@ -76,7 +78,7 @@ std::string Mutate(std::string s, const std::vector<std::string>& seeds, std::mt
             default: s.insert(at, std::string(1 + pick(8), static_cast<char>(random()))); break;
         }
     }
-    if (s.size() > (1u << 20)) s.resize(1u << 20);
+    if (s.size() > maxLen) s.resize(maxLen);
     return s;
 }
 
@@ -84,11 +86,14 @@ std::string Mutate(std::string s, const std::vector<std::string>& seeds, std::mt
 
 int main(int argc, char** argv) {
     long long seconds = 3;
+    std::size_t maxLen = 1u << 20;
     unsigned long long seed = std::random_device{}();
     std::vector<std::string> seeds;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("-seconds=", 0) == 0) seconds = vandrel::number::ParseInteger(a.substr(9)).value_or(3);
+        else if (a.rfind("-max_len=", 0) == 0)
+            maxLen = static_cast<std::size_t>(std::max(1ll, vandrel::number::ParseInteger(a.substr(9)).value_or(1ll << 20)));
         else if (a.rfind("-seed=", 0) == 0) seed = static_cast<unsigned long long>(vandrel::number::ParseInteger(a.substr(6)).value_or(1));
         else {
             std::vector<fs::path> files;
@@ -108,12 +113,15 @@ int main(int argc, char** argv) {
     for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(s, OnCrash);
     for (const auto& s : seeds) Run(s);
     std::mt19937_64 random(seed);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::seconds(seconds);
     long long runs = static_cast<long long>(seeds.size());
     while (std::chrono::steady_clock::now() < end) {
-        Run(Mutate(seeds[static_cast<std::size_t>(random() % seeds.size())], seeds, random));
+        Run(Mutate(seeds[static_cast<std::size_t>(random() % seeds.size())], seeds, random, maxLen));
         ++runs;
     }
-    std::printf("%lld runs without a crash (seed %llu)\n", runs, seed);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%lld runs without a crash (seed %llu), %s exec/s\n", runs, seed,
+                vandrel::number::Integer(static_cast<long long>(static_cast<double>(runs) / std::max(elapsed, 0.001))).c_str());
     return 0;
 }

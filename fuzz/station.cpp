@@ -1,19 +1,13 @@
-// The station document on any bytes: loading, locking (both ways), saving with a date and
-// converting never crash, and every file a save writes loads again.
+// The station document on any bytes: the checks of an import and the
+// programs' load never crash, and the on-disk form of what loaded, when the
+// saver would write it, loads again. Only the loader's work runs here; saving is the saver's own tests'.
 #include "FuzzSupport.h"
+#include "StationFile.h"
+#include "Xml.h"
 #include "cls_XML.h"
 #include "pub_PATH.h"
 
 #include <string>
-
-namespace {
-
-void MustLoadAgain(const char* after) {
-    cls_XML again;
-    if (!again.Load("1")) vfuzz::Fail(after);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vfuzz::Base();
@@ -24,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cls_XML xml;
     if (!xml.Load("1")) return 0;
     xml.CheckVersion();
-    if (xml.Save(true)) MustLoadAgain("a saved document does not load again");
-    if (xml.Convert()) MustLoadAgain("a converted document does not load again");
-    if (xml.Lock() == cls_XML::LockResult::Acquired) MustLoadAgain("a document locked by the editors' step does not load again");
-    if (xml.SetLocked(true)) {
-        const auto locked = xml.Locked();
-        if (!locked || !*locked) vfuzz::Fail("a lock that was set does not read back");
-        MustLoadAgain("a locked document does not load again");
-    }
+    std::string text;
+    if (!vandrel::StationOnDiskText(xml.Source(), text)) return 0;
+    // The saver parses what it would write and refuses to write what does not
+    // parse; what it would write must load again.
+    if (!vandrel::ParseXmlMemory(text, "", {vandrel::Blanks::Drop, false})) return 0;
+    vandrel::XmlError error;
+    if (!vandrel::ParseXmlMemory(text, "", {vandrel::Blanks::Drop, true, true}, &error))
+        vfuzz::Fail(("the on-disk form the saver would write does not load again: " + error.ToString()).c_str());
     return 0;
 }

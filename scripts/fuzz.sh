@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes every loader of outside input for SECONDS each (default 60):
+# Fuzzes every loader of outside input for SECONDS each (default 60), and
+# prints the executions per second of every target:
 #
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]
 #
+# Inputs are bounded (fuzz-max-len.txt of the build, from fuzz/CMakeLists.txt).
 # With clang the targets are built in build-fuzz/ with libFuzzer,
 # AddressSanitizer and UndefinedBehaviorSanitizer; new inputs go to
 # build-fuzz/corpus/<target>, a crash to build-fuzz/crash-<target>-*. Without
@@ -22,6 +24,7 @@ all=(settings archive_listing language station import_list dictionary update_man
 targets=("${@:-${all[@]}}")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 export VANDREL_INSTALLATION="$(pwd)/installation"
+rates=()
 
 if command -v clang++ >/dev/null; then
   build=build-fuzz
@@ -43,9 +46,12 @@ if command -v clang++ >/dev/null; then
     # Qt and libxml2 keep a few allocations for the process's life.
     rc=0
     ASAN_OPTIONS=detect_leaks=0 "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
-      -max_len=1048576 -print_final_stats=1 -artifact_prefix="$build/crash-$t-" "$build/corpus/$t" \
+      -max_len="$(cat "$build/fuzz-max-len.txt")" -print_final_stats=1 -artifact_prefix="$build/crash-$t-" "$build/corpus/$t" \
       > "$build/fuzz-$t.log" 2>&1 || rc=$?
     grep -E "^(#[0-9]+ +DONE|==[0-9]+==ERROR|SUMMARY|fuzz target failed|stat::number_of_executed_units|Done )" "$build/fuzz-$t.log" || true
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$build/fuzz-$t.log" | tail -1)
+    echo "$t: ${rate:-?} exec/s"
+    rates+=("$t: ${rate:-?} exec/s")
     if [ "$rc" -ne 0 ]; then
       tail -40 "$build/fuzz-$t.log"
       echo "fuzz_$t crashed; the input is in $build/crash-$t-*"
@@ -58,6 +64,10 @@ else
   for t in "${targets[@]}"; do
     seeds=$(grep "^$t " build/fuzz-seeds.txt | cut -d' ' -f2-)
     echo "== $t: ${seconds}s (without clang: the standalone driver)"
-    (cd build && "./bin/fuzz_$t" -seconds="$seconds" $seeds)
+    out=$(cd build && "./bin/fuzz_$t" -seconds="$seconds" -max_len="$(cat fuzz-max-len.txt)" $seeds)
+    echo "$out"
+    rates+=("$t: $(echo "$out" | sed -n 's/.*, \([0-9]*\) exec\/s$/\1/p') exec/s")
   done
 fi
+echo "== executions per second"
+printf '%s\n' "${rates[@]}"

@@ -28,17 +28,18 @@ def mark(name):
             f'<aml:annotation aml:id="{_mark_id[0]}" w:type="Word.Bookmark.End"/>')
 
 
-def run(text, size=20, bold=False, italic=False):
+def run(text, size=20, bold=False, italic=False, color=None):
     props = '<w:b/>' if bold else ''
     props += '<w:i/>' if italic else ''
+    props += f'<w:color w:val="{color}"/>' if color else ''
     props += f'<w:sz w:val="{size}"/><w:sz-cs w:val="{size}"/>'
     body = f'<w:t>{escape(text)}</w:t>' if text else ''
     return f'<w:r><w:rPr>{props}</w:rPr>{body}</w:r>'
 
 
-def para(text="", size=20, bold=False, jc="center", italic=False, after=0, inner=None):
+def para(text="", size=20, bold=False, jc="center", italic=False, after=0, inner=None, color=None):
     ppr = f'<w:pPr><w:spacing w:before="0" w:after="{after}"/><w:jc w:val="{jc}"/></w:pPr>'
-    return f'<w:p>{ppr}{inner if inner is not None else run(text, size, bold, italic)}</w:p>'
+    return f'<w:p>{ppr}{inner if inner is not None else run(text, size, bold, italic, color)}</w:p>'
 
 
 def cell(text="", width=1000, span=1, size=20, bold=False, jc="center", name=None, vmerge=None,
@@ -141,12 +142,12 @@ def line(id_, color="black", weight="1pt", dash=None, flip=False):
             f'strokecolor="{color}" strokeweight="{weight}">{dashed}</v:line>')
 
 
-def textbox(id_, text, width, height, size=14, jc="center", left=0, top=0):
+def textbox(id_, text, width, height, size=14, jc="center", left=0, top=0, color=None):
     style = (f"position:absolute;margin-left:{left}pt;margin-top:{top}pt;width:{width}pt;height:{height}pt;"
              "z-index:3;mso-wrap-style:none")
     return (f'<v:shape id="{id_}" type="#_x0000_t202" style="{style}" filled="f" stroked="f">'
             '<v:textbox inset="0,0,0,0"><w:txbxContent>'
-            f'{para(text, size, False, jc)}'
+            f'{para(text, size, False, jc, color=color)}'
             '</w:txbxContent></v:textbox></v:shape>')
 
 
@@ -266,7 +267,9 @@ def raw_data():
 
 def classical():
     w = LANDSCAPE_WIDTH
-    grid = [2900, 2000, 700, 700, 0, 1500]
+    # The columns of the areas take what the others leave: with twenty areas
+    # a force such as "-0,136" must still stand on one line.
+    grid = [2600, 1700, 550, 550, 0, 1300]
     grid[4] = w - sum(grid)
     diag = ('<w:tl2br w:val="single" w:sz="8" wx:bdrwidth="20" w:space="0" w:color="auto"/>'
             '<w:tr2bl w:val="single" w:sz="8" wx:bdrwidth="20" w:space="0" w:color="auto"/>')
@@ -334,9 +337,12 @@ def graphical():
     grid = [1500, 700, 0, 700]
     grid[2] = w - sum(grid)
     height = 3400  # 170 pt
+    # Axles and distances of nearby points take further rows of their cells
+    # rather than print over each other; those of the mean gradient are blue
+    # like its line.
     top_cell = drawing(
         textbox("TBX_TOP_NORM", "", 30, 10, size=12, top=1),
-        textbox("TBX_TOP_GRAD", "", 30, 10, size=12, top=10), shapetype=True)
+        textbox("TBX_TOP_GRAD", "", 30, 10, size=12, top=1, color="0000C0"), shapetype=True)
     left_cell = drawing(
         textbox("TBX_LEFT", "0", 30, 10, size=14, jc="right", left=2),
         line("LINE_LEFT", color="#B0B0B0", weight="0.5pt", dash="dot"))
@@ -349,11 +355,11 @@ def graphical():
     bottom_cell = drawing(
         textbox("TBX_BOTTOM", "0", 40, 10, size=14, top=1),
         textbox("TBX_BOTTOM_NORM", "", 30, 10, size=12, top=11),
-        textbox("TBX_BOTTOM_GRAD", "", 30, 10, size=12, top=11))
+        textbox("TBX_BOTTOM_GRAD", "", 30, 10, size=12, top=11, color="0000C0"))
     rows = [
         row([cell("Осі", grid[0], size=16, jc="left"), cell("", grid[1]),
              cell("", grid[2], name="MARK_ZONE_TOP", inner=top_cell, valign="top"),
-             cell("", grid[3])], height=440),
+             cell("", grid[3])], height=640),
         row([cell("", grid[0], lines=["Графік потреби в башмаках", "F (суцільна)",
                                        "і середнього ухилу", "iс (синя)"], size=16, jc="left"),
              cell("", grid[1], name="MARK_ZONE_LEFT", inner=left_cell, valign="top"),
@@ -361,7 +367,7 @@ def graphical():
              cell("", grid[3], name="MARK_ZONE_RIGHT", inner=right_cell, valign="top")], height=height),
         row([cell("Відстань, м", grid[0], size=16, jc="left"), cell("", grid[1]),
              cell("", grid[2], name="MARK_ZONE_BOTTOM", inner=bottom_cell, valign="top"),
-             cell("", grid[3])], height=480),
+             cell("", grid[3])], height=880),
     ]
     body = heading("Розрахунок норм закріплення графічним методом", True) + table(grid, rows)
     save("GRAPHICAL_CALC", document("Графічний розрахунок", body, landscape=True))

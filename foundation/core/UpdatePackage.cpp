@@ -194,23 +194,6 @@ int CompareVersions(const std::string& a, const std::string& b) {
 
 namespace {
 
-// An update unpacked into its private folder and checked.
-struct Listed {
-    std::string hash;  // SHA-256
-    unsigned long long size = 0;
-};
-
-struct Staged {
-    std::string folder;
-    std::string version;
-    std::map<std::string, Listed> listed;  // by relative path
-};
-
-// The manifest and its signature are small: a line a file, and 64 bytes in
-// hexadecimal.
-constexpr unsigned long long kMaxManifestBytes = 4 * 1024 * 1024;
-constexpr unsigned long long kMaxSignatureBytes = 1024;
-
 // The manifest's line of one file: "<SHA-256>  <size>  <path>".
 bool ParseFileLine(const std::string& line, std::string& hash, unsigned long long& size, std::string& path) {
     if (line.size() < 64 + 2 + 1 + 2 + 1 || line.compare(64, 2, "  ") != 0) return false;
@@ -224,6 +207,56 @@ bool ParseFileLine(const std::string& line, std::string& hash, unsigned long lon
     path = line.substr(digits + 2);
     return !path.empty();
 }
+
+}  // namespace
+
+bool ReadManifest(const std::string& text, Manifest& manifest, std::string& error) {
+    manifest = Manifest{};
+    Manifest read;
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line.rfind("VERSION ", 0) != 0 || !ValidVersion(line.substr(8))) {
+        error = reason::Tagged(reason::kUpdateUnsigned, "The manifest of the update states no version");
+        return false;
+    }
+    read.version = line.substr(8);
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        std::string hash, path;
+        unsigned long long size = 0;
+        if (!ParseFileLine(line, hash, size, path)) {
+            error = reason::Tagged(reason::kUpdateDamaged, "The manifest of the update is malformed");
+            return false;
+        }
+        if (!ValidPath(path)) {
+            error = reason::Tagged(reason::kUpdateForbidden, "The update names a file outside the installation folder: " + path);
+            return false;
+        }
+        if (Reserved(path)) {
+            error = reason::Tagged(reason::kUpdateForbidden, "The update would replace a file of the user's own: " + path);
+            return false;
+        }
+        read.files[path] = ManifestFile{hash, size};
+    }
+    manifest = std::move(read);
+    return true;
+}
+
+namespace {
+
+// An update unpacked into its private folder and checked.
+using Listed = ManifestFile;
+
+struct Staged {
+    std::string folder;
+    std::string version;
+    std::map<std::string, Listed> listed;  // by relative path
+};
+
+// The manifest and its signature are small: a line a file, and 64 bytes in
+// hexadecimal.
+constexpr unsigned long long kMaxManifestBytes = 4 * 1024 * 1024;
+constexpr unsigned long long kMaxSignatureBytes = 1024;
 
 // The archive's listing against its manifest: the same files, each of the
 // size the manifest gives, and no folder that none of them is in.
@@ -301,35 +334,14 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
         error = reason::Tagged(reason::kUpdateUnsigned, "The signature of the update does not verify");
         return false;
     }
-    std::istringstream in(manifest);
-    std::string line;
-    if (!std::getline(in, line) || line.rfind("VERSION ", 0) != 0 || !ValidVersion(line.substr(8))) {
-        error = reason::Tagged(reason::kUpdateUnsigned, "The manifest of the update states no version");
-        return false;
-    }
-    staged.version = line.substr(8);
+    Manifest read;
+    if (!ReadManifest(manifest, read, error)) return false;
+    staged.version = read.version;
+    staged.listed = std::move(read.files);
     const std::string installed = InstalledVersion(base);
     if (CompareVersions(staged.version, installed) <= 0) {
         error = reason::Tagged(reason::kUpdateNotNewer, "The update's version " + staged.version + " is not newer than the installed " + installed);
         return false;
-    }
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        std::string hash, path;
-        unsigned long long size = 0;
-        if (!ParseFileLine(line, hash, size, path)) {
-            error = reason::Tagged(reason::kUpdateDamaged, "The manifest of the update is malformed");
-            return false;
-        }
-        if (!ValidPath(path)) {
-            error = reason::Tagged(reason::kUpdateForbidden, "The update names a file outside the installation folder: " + path);
-            return false;
-        }
-        if (Reserved(path)) {
-            error = reason::Tagged(reason::kUpdateForbidden, "The update would replace a file of the user's own: " + path);
-            return false;
-        }
-        staged.listed[path] = Listed{hash, size};
     }
     if (!ListingMatches(entries, staged.listed, error)) return false;
     // The sizes just compared are the ones the archiver unpacks to, so the

@@ -14,6 +14,7 @@
 // Key files hold the keys in hexadecimal.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace vandrel::update {
@@ -47,6 +48,22 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
 // The installed version: the first line of `baseFolder`/VERSION, "0" when
 // there is none.
 std::string InstalledVersion(const std::string& baseFolder);
+
+// A manifest as read: its version and every file's SHA-256 and size by
+// relative path.
+struct ManifestFile {
+    std::string hash;  // SHA-256, hexadecimal
+    unsigned long long size = 0;
+};
+struct Manifest {
+    std::string version;
+    std::map<std::string, ManifestFile> files;
+};
+// Reads a manifest's text (whose signature has verified) and checks its
+// version and every path: inside the installation folder and none of the
+// user's own files. False, with the tagged reason in `error`, on the first
+// fault; `manifest` then holds nothing.
+bool ReadManifest(const std::string& text, Manifest& manifest, std::string& error);
 // Orders dotted versions by their numbers: -1, 0 or 1; a version that is not
 // dotted whole numbers is older than any that is.
 int CompareVersions(const std::string& a, const std::string& b);

@@ -3,6 +3,7 @@
 // cells that stand for one area each are split into one copy per area, and
 // the drawings inside cells are VML lines and text shapes found by their ids.
 #include "Number.h"
+#include "LabelLayout.h"
 #include "ShoeMath.h"
 #include "ShoecalcDocuments.h"
 #include "cls_PART.h"
@@ -63,21 +64,16 @@ AreaTexts TextsOf(const cls_AREA& a, const AreaFigures& fig, float wagonLength) 
 }
 
 struct ListTexts {
-    std::string length, gradient, capacity, f;
+    std::string length, gradient, capacity;
 };
 
-ListTexts TextsOf(const cls_AREAs& list, const std::vector<AreaFigures>& figures, const DocumentSource& src,
-                  float wagonLength) {
+ListTexts TextsOf(const cls_AREAs& list, const DocumentSource& src, float wagonLength) {
     ListTexts t;
     t.length = num::Single(RoundTo(list.Length(), 1));
     t.gradient = FixedText(RoundUpTo(list.Gradient(), 1), 1);
     const float capacity = list.Length() * 4.0f / wagonLength;
     t.capacity = Whole(RoundDownToMultiple(capacity, std::max(1, src.settings.AxisRoundDownNum))) +
                  (src.wagon >= 2 ? "*" : "");
-    float f = 0.0f;
-    for (const cls_AREA& a : list.Items())
-        if (a.Index >= 1 && a.Index < static_cast<int>(figures.size())) f = f + figures[static_cast<std::size_t>(a.Index)].F;
-    t.f = num::Single(RoundTo(f, 3));
     return t;
 }
 
@@ -127,18 +123,57 @@ void SetCellTwips(const WordTemplate& doc, xmlNodePtr cell, int twips) {
     doc.SetWordAttr(width, "type", "dxa");
 }
 
-void SetFontSizes(const WordTemplate& doc, xmlNodePtr node, int points) {
+// The size of a cell's own text. The text shapes of a drawing in the cell
+// keep the sizes their rows and boxes are made for.
+void SetFontHalfPoints(const WordTemplate& doc, xmlNodePtr node, int halfPoints) {
     for (xmlNodePtr n = node->children; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE) continue;
-        if (vandrel::IsWord(n, "sz") || vandrel::IsWord(n, "sz-cs")) doc.SetWordAttr(n, "val", num::Integer(points * 2));
-        SetFontSizes(doc, n, points);
+        if (n->type != XML_ELEMENT_NODE || vandrel::IsWord(n, "pict")) continue;
+        if (vandrel::IsWord(n, "sz") || vandrel::IsWord(n, "sz-cs")) doc.SetWordAttr(n, "val", num::Integer(halfPoints));
+        SetFontHalfPoints(doc, n, halfPoints);
     }
 }
 
-// Every run's size element of the cell, in points (the template's first).
-int FontPoints(xmlNodePtr cell) {
+void SetFontSizes(const WordTemplate& doc, xmlNodePtr node, int points) { SetFontHalfPoints(doc, node, points * 2); }
+
+int FontHalfPoints(xmlNodePtr cell) {
     const xmlNodePtr sz = vandrel::FirstWord(cell, "sz");
-    return static_cast<int>(num::ParseInteger(vandrel::WordAttr(sz, "val")).value_or(20) / 2);
+    return static_cast<int>(num::ParseInteger(vandrel::WordAttr(sz, "val")).value_or(20));
+}
+
+// Every run's size element of the cell, in points (the template's first).
+int FontPoints(xmlNodePtr cell) { return FontHalfPoints(cell) / 2; }
+
+// The room for text in a cell of the table, in points: its width less the
+// table's cell margins (Word's 108 twips a side where the table sets none).
+double TextRoomPoints(xmlNodePtr cell) {
+    int margins = 2 * 108;
+    for (xmlNodePtr n = cell; n; n = n->parent) {
+        if (!vandrel::IsWord(n, "tbl")) continue;
+        const xmlNodePtr mar = vandrel::FirstWord(vandrel::WordChild(n, "tblPr"), "tblCellMar");
+        if (!mar) break;
+        margins = 0;
+        for (const char* side : {"left", "right"})
+            margins += static_cast<int>(num::ParseInteger(vandrel::WordAttr(vandrel::WordChild(mar, side), "w")).value_or(108));
+        break;
+    }
+    return (CellTwips(cell) - margins) / 20.0;
+}
+
+// Numbers in narrow per-area columns must not break over lines: where the
+// widest of `cells` would not fit at its size, all of them are set in the
+// largest size at which it does (never below 5 pt).
+void FitOnOneLine(const WordTemplate& doc, const std::vector<xmlNodePtr>& cells) {
+    int size = 0;  // half-points
+    for (xmlNodePtr cell : cells) {
+        const int current = FontHalfPoints(cell);
+        size = size == 0 ? current : std::min(size, current);
+        const double perPoint = shoecalc::SerifTextWidth(vandrel::NodeText(cell), 1.0);
+        if (perPoint <= 0.0) continue;
+        const int fits = static_cast<int>(std::floor(2.0 * TextRoomPoints(cell) / perPoint));
+        size = std::min(size, std::max(10, fits));
+    }
+    for (xmlNodePtr cell : cells)
+        if (FontHalfPoints(cell) > size) SetFontHalfPoints(doc, cell, size);
 }
 
 // Replaces the cell by one copy per area, in its place; one area leaves the
@@ -255,6 +290,18 @@ void SetShapeText(const WordTemplate& doc, xmlNodePtr shape, const std::string& 
     xmlNodeAddContent(t, reinterpret_cast<const xmlChar*>(text.c_str()));
 }
 
+// A copy of the text shape `pattern` with `text` in the box laid out for it
+// (the drawing's coordinates), inside the cell whose left edge is at
+// `cellLeft`.
+void WriteLabel(const WordTemplate& doc, xmlNodePtr pattern, const std::string& text, const shoecalc::LabelBox& box,
+                double cellLeft) {
+    xmlNodePtr copy = vandrel::InsertCopyBefore(pattern, pattern);
+    SetShapeText(doc, copy, text);
+    SetStyleValue(copy, "width", box.width);
+    SetStyleValue(copy, "margin-left", box.left - cellLeft);
+    SetStyleValue(copy, "margin-top", box.top);
+}
+
 void Remove(xmlNodePtr node) {
     if (!node) return;
     xmlUnlinkNode(node);
@@ -306,6 +353,8 @@ void FillAreaRows(const WordTemplate& doc, const cls_AREAs& areas, bool byLength
             doc.WriteCellText(cell, text, false);
         }
     }
+    if (!onlyWhenFits)
+        for (const auto* row : {&nums, &lengths, &gradients}) FitOnOneLine(doc, *row);
 }
 
 // --- the sample of item 3.10 ---------------------------------------------------------
@@ -383,42 +432,113 @@ void FillProfile(const WordTemplate& doc, const DocumentSource& src, cls_PART& p
     const double k = hi == lo ? 0.0 : H / (hi - lo);
     auto y = [&](double v) { return static_cast<double>(RoundHalfEven(H - k * (v - lo))); };
 
+    // The drawing runs across the areas' cells; labels are laid out over
+    // the whole of it, each then written into the cell of its area.
+    const int drawn = std::min(n, static_cast<int>(cells.size()));
+    std::vector<double> cellLeft(static_cast<std::size_t>(drawn) + 1, 0.0);
+    for (int i = 1; i <= drawn; ++i)
+        cellLeft[static_cast<std::size_t>(i)] = cellLeft[static_cast<std::size_t>(i - 1)] + CellPoints(cells[static_cast<std::size_t>(i - 1)]);
+    std::vector<shoecalc::LinePoint> profileLine;
+
+    struct Pending {
+        int area;           // from 1
+        xmlNodePtr pattern; // the shape copied
+        std::string text;
+        shoecalc::LabelRequest request;
+        xmlNodePtr line = nullptr;  // the line of the mark, hung from its name
+    };
+    std::vector<Pending> names, ordinates;
+    std::vector<xmlNodePtr> patterns;
     double h = 0.0;
-    int marksDrawn = 0;
-    for (int i = 1; i <= n && i <= static_cast<int>(cells.size()); ++i) {
+    for (int i = 1; i <= drawn; ++i) {
         const cls_AREA& a = areas.Item(i);
         xmlNodePtr cell = cells[static_cast<std::size_t>(i - 1)];
-        const double w = CellPoints(cell);
+        const double w = CellPoints(cell), left = cellLeft[static_cast<std::size_t>(i - 1)];
         const double before = h;
         h = static_cast<double>(RoundHalfEven(h + static_cast<double>(a.Length) * a.Gradient));
         SetLine(FindShape(cell, "LINE_PROFILE"), 0.0, y(h), w, y(before));
-        xmlNodePtr label = FindShape(cell, "AREA_MARK1");
-        SetShapeText(doc, label, DrawingNumber(areas.Mark1(i)));
+        if (profileLine.empty()) profileLine.push_back({left, y(before)});
+        profileLine.push_back({left + w, y(h)});
         const float m1 = areas.Mark1(i), m2 = areas.Mark2(i);
-        xmlNodePtr markLine = FindShape(cell, "LINE_MARK");
+        auto request = [](xmlNodePtr shape, const std::string& text, double x, shoecalc::LabelAnchor anchor) {
+            shoecalc::LabelRequest r;
+            r.x = x;
+            if (!shape) return r;
+            r.width = shoecalc::SerifTextWidth(text, FontPoints(shape));
+            r.height = StyleValue(shape, "height");
+            r.anchor = anchor;
+            return r;
+        };
+        xmlNodePtr label = FindShape(cell, "AREA_MARK1");
         xmlNodePtr markName = FindShape(cell, "MARK_NAME");
+        for (xmlNodePtr pattern : {label, markName})
+            if (pattern) patterns.push_back(pattern);
+        if (label) {
+            const std::string start = DrawingNumber(m1);
+            ordinates.push_back({i, label, start, request(label, start, left, shoecalc::LabelAnchor::Centre)});
+            if (i == n) {
+                const std::string end = DrawingNumber(m2);
+                ordinates.push_back({i, label, end, request(label, end, left + w, shoecalc::LabelAnchor::Centre)});
+            }
+        }
+        xmlNodePtr markLine = FindShape(cell, "LINE_MARK");
+        if (markLine) patterns.push_back(markLine);
         for (const cls_MARK& m : part.Marks.Items()) {
             const float v = m.Value;
             if (!((m1 <= v && v < m2) || (i == n && v == m2)) || a.Length <= 0.0f) continue;
             const double x = (v - m1) / a.Length * w;
-            if (markLine) SetLine(vandrel::InsertCopyBefore(markLine, markLine), x, 0.0, x, H);
-            if (markName) {
-                xmlNodePtr name = vandrel::InsertCopyBefore(markName, markName);
-                SetShapeText(doc, name, m.NameShort() + " (" + DrawingNumber(v) + ")");
-                SetStyleValue(name, "margin-left", i == n ? x - StyleValue(name, "width") : x);
-                // Marks often stand a few metres apart: their names go down
-                // in three steps so that neighbours do not print over each other.
-                SetStyleValue(name, "margin-top", StyleValue(name, "margin-top") + (marksDrawn++ % 3) * StyleValue(name, "height"));
-            }
-        }
-        Remove(markLine);
-        Remove(markName);
-        if (i == n && label) {
-            xmlNodePtr end = vandrel::InsertCopyAfter(label, label);
-            SetShapeText(doc, end, DrawingNumber(m2));
-            SetStyleValue(end, "margin-left", w - StyleValue(end, "width") / 2.0);
+            const std::string text = m.NameShort() + " (" + DrawingNumber(v) + ")";
+            // A name ends at its mark in the last area and on the right half
+            // of the drawing, so that names crowd outwards from the middle.
+            shoecalc::LabelRequest r = request(markName, text, left + x, shoecalc::LabelAnchor::Start);
+            if (i == n || left + x > cellLeft.back() / 2.0 || left + x + r.width > cellLeft.back())
+                r.anchor = shoecalc::LabelAnchor::End;
+            Pending p{i, markName, text, r};
+            p.line = markLine;
+            names.push_back(p);
         }
     }
+
+    // Ordinates from the bottom up, then names from the top down, none over
+    // another or over the line of the profile.
+    std::vector<shoecalc::LabelBox> taken;
+    const double width = cellLeft.back();
+    auto place = [&](const std::vector<Pending>& labels, double firstTop, double step, int rows, bool hanging) {
+        if (labels.empty()) return;
+        std::vector<shoecalc::LabelRequest> requests;
+        for (const Pending& p : labels) requests.push_back(p.request);
+        shoecalc::LabelStrip strip;
+        strip.firstTop = firstTop;
+        strip.step = step;
+        strip.rows = std::max(1, rows);
+        strip.left = std::min(0.0, -requests.front().width / 2.0);
+        strip.right = width + requests.back().width / 2.0;
+        strip.clearance = 0.75;
+        if (hanging) strip.leaderTo = H;
+        const auto boxes = shoecalc::PlaceLabels(requests, strip, taken, {profileLine});
+        for (std::size_t j = 0; j < labels.size(); ++j) {
+            const Pending& p = labels[j];
+            const double cellX = p.request.x - cellLeft[static_cast<std::size_t>(p.area - 1)];
+            // A mark's line runs down from its name; a mark whose name found
+            // no room keeps its line over the whole height.
+            if (p.line)
+                SetLine(vandrel::InsertCopyBefore(p.line, p.line), cellX, boxes[j] ? boxes[j]->bottom() : 0.0, cellX, H);
+            if (!boxes[j] || !p.pattern) continue;
+            WriteLabel(doc, p.pattern, p.text, *boxes[j], cellLeft[static_cast<std::size_t>(p.area - 1)]);
+        }
+    };
+    if (!ordinates.empty()) {
+        const double rowHeight = StyleValue(ordinates.front().pattern, "height");
+        const double top = StyleValue(ordinates.front().pattern, "margin-top");
+        if (rowHeight > 0.0) place(ordinates, top, -rowHeight, static_cast<int>(top / rowHeight) + 1, false);
+    }
+    if (!names.empty()) {
+        // Without a name pattern the lines are still drawn, over the whole height.
+        const double rowHeight = names.front().pattern ? StyleValue(names.front().pattern, "height") : 0.0;
+        const double top = names.front().pattern ? StyleValue(names.front().pattern, "margin-top") : 0.0;
+        place(names, top, rowHeight, rowHeight > 0.0 ? static_cast<int>((H - top) / rowHeight) : 0, true);
+    }
+    for (xmlNodePtr pattern : patterns) Remove(pattern);
 }
 
 // --- the initial data (code 2) ---------------------------------------------------------
@@ -429,7 +549,7 @@ void FillInitialData(const WordTemplate& doc, const DocumentSource& src, cls_PAR
     const int n = areas.Count();
     SplitGrid(doc, TableOf(doc.FindMarkedNode("tc", "MARK_AREA_NUM")), 5, areas, false);
     const auto figures = AreaFiguresOf(part, src.profile, src.formula);
-    const ListTexts whole = TextsOf(areas, figures, src, part.WagonLength);
+    const ListTexts whole = TextsOf(areas, src, part.WagonLength);
     doc.FillMark("MARK_NUM_AREAS", num::Integer(n), false);
     doc.FillMark("MARK_TRACK_LENGTH", whole.length, false);
     doc.FillMark("MARK_TRACK_GRADIENT", whole.gradient, false);
@@ -482,6 +602,7 @@ void FillInitialData(const WordTemplate& doc, const DocumentSource& src, cls_PAR
     part.Turn();
     WriteAll(doc, gradB, tGradB);
     WriteAll(doc, lenB, tLenB);
+    for (const auto* row : {&capacity, &f1, &f2, &gradF, &lenF, &gradB, &lenB}) FitOnOneLine(doc, *row);
 }
 
 // --- the classical report (codes 3, 4, 7, 8) -----------------------------------------------
@@ -537,19 +658,24 @@ void FillClassical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
     }
     if (patterns.size() < 4) return;
     const auto figures = AreaFiguresOf(part, record.Profile, record.Formula);
+    std::vector<xmlNodePtr> zoneCells[3];
     for (const cls_ZONE& z : record.Zones.Items()) {
-        const ListTexts whole = TextsOf(z.Areas, figures, src, part.WagonLength);
+        const ListTexts whole = TextsOf(z.Areas, src, part.WagonLength);
         xmlNodePtr rows[4];
         for (int r = 0; r < 4; ++r) rows[r] = vandrel::AppendCopy(table, patterns[static_cast<std::size_t>(r)].get());
         const auto resCells = vandrel::WordChildren(rows[0], "tc");
         const auto capCells = vandrel::WordChildren(rows[1], "tc");
         const auto lenCells = vandrel::WordChildren(rows[2], "tc");
         if (!resCells.empty()) doc.WriteCellText(resCells[0], z.s_RES, true);
-        for (const cls_AREA& a : z.Areas.Items()) {
+        for (std::size_t k = 0; k < z.Areas.Items().size(); ++k) {
+            const cls_AREA& a = z.Areas.Items()[k];
             const std::size_t c = static_cast<std::size_t>(column(a));
-            const AreaFigures fig = a.Index >= 1 && a.Index < static_cast<int>(figures.size())
-                                        ? figures[static_cast<std::size_t>(a.Index)]
-                                        : AreaFigures{};
+            // The area as the zone holds it: the last one cut at the zone's
+            // end, with the force the calculation gave that cut length.
+            AreaFigures fig = a.Index >= 1 && a.Index < static_cast<int>(figures.size())
+                                  ? figures[static_cast<std::size_t>(a.Index)]
+                                  : AreaFigures{};
+            fig.F = k < z.AreaF.size() ? z.AreaF[k] : 0.0f;
             const AreaTexts t = TextsOf(a, fig, part.WagonLength);
             if (c < resCells.size()) doc.WriteCellText(resCells[c], t.f, false);
             if (c < capCells.size()) doc.WriteCellText(capCells[c], t.capacity, false);
@@ -558,11 +684,19 @@ void FillClassical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
         const auto fill = [&](xmlNodePtr r, const char* name, const std::string& text) {
             if (xmlNodePtr cell = vandrel::FindMarkedNodeIn(r, "tc", name)) doc.WriteCellText(cell, text, false);
         };
-        fill(rows[0], "MARK_ZONE_F", whole.f);
+        // The zone's own force, as the calculation counted its shoes from it.
+        fill(rows[0], "MARK_ZONE_F", num::Single(RoundTo(z.F, 3)));
         fill(rows[1], "MARK_ZONE_CAPACITY", whole.capacity);
         fill(rows[2], "MARK_ZONE_LENGTH", whole.length);
         fill(rows[3], "MARK_ZONE_GRADIENT", whole.gradient);
+        const std::vector<xmlNodePtr>* kinds[3] = {&resCells, &capCells, &lenCells};
+        for (int kind = 0; kind < 3; ++kind)
+            for (std::size_t c = 3; c < kinds[kind]->size() && c < static_cast<std::size_t>(n) + 3; ++c)
+                zoneCells[kind].push_back((*kinds[kind])[c]);
     }
+    // Forces, capacities and lengths each in one size through all zones.
+    if (n > 1)
+        for (const auto& cells : zoneCells) FitOnOneLine(doc, cells);
 }
 
 // --- the graphical report (codes 5, 6) ---------------------------------------------------
@@ -595,9 +729,17 @@ void FillGraphical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
     xmlNodePtr leftText = FindShape(left, "TBX_LEFT");
     xmlNodePtr rightText = FindShape(right, "TBX_RIGHT");
     xmlNodePtr scaleLine = FindShape(left, "LINE_LEFT");
+    // A line for every whole number; where the numbers would stand closer
+    // than their height, only every 2nd, 5th, 10th... is written.
+    long long every = 1;
+    if (const double textHeight = std::max(StyleValue(leftText, "height"), StyleValue(rightText, "height")); k > 0.0)
+        for (const long long step : {1LL, 2LL, 5LL, 10LL, 20LL, 50LL, 100LL, 200LL, 500LL, 1000LL}) {
+            every = step;
+            if (k * static_cast<double>(step) >= textHeight + 1.0) break;
+        }
     for (long long v = static_cast<long long>(lo); v <= static_cast<long long>(hi); ++v) {
         for (xmlNodePtr pattern : {leftText, rightText}) {
-            if (!pattern) continue;
+            if (!pattern || v % every != 0) continue;
             xmlNodePtr copy = vandrel::InsertCopyBefore(pattern, pattern);
             SetShapeText(doc, copy, num::Integer(v));
             SetStyleValue(copy, "margin-top", y(static_cast<double>(v)) - StyleValue(copy, "height") / 2.0);
@@ -616,16 +758,41 @@ void FillGraphical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
     const auto bottoms = SplitMark(doc, "MARK_ZONE_BOTTOM", areas, true);
     const float firstMark1 = n > 0 ? areas.Mark1(1) : 0.0f;
     const float wagonLength = part.WagonLength > 0.0f ? part.WagonLength : 1.0f;
+    auto at = [](const std::vector<xmlNodePtr>& v, int i) {
+        return static_cast<std::size_t>(i - 1) < v.size() ? v[static_cast<std::size_t>(i - 1)] : nullptr;
+    };
+
+    // The axles over the chart and the distances under it are laid out along
+    // the whole chart, each then written into the cell of its area.
+    std::vector<double> cellLeft(1, 0.0);
+    struct Pending {
+        xmlNodePtr pattern;
+        double cellLeft;
+        std::string text;
+        shoecalc::LabelRequest request;
+    };
+    std::vector<Pending> above, starts, below;
+    std::vector<xmlNodePtr> patterns;
+    auto pending = [&](xmlNodePtr pattern, double left, double x, const std::string& text) {
+        shoecalc::LabelRequest r;
+        r.x = left + x;
+        r.width = shoecalc::SerifTextWidth(text, FontPoints(pattern));
+        r.height = StyleValue(pattern, "height");
+        r.anchor = shoecalc::LabelAnchor::Centre;
+        return Pending{pattern, left, text, r};
+    };
+
     double weightedBefore = 0.0;
     for (int i = 1; i <= n && i <= static_cast<int>(centres.size()); ++i) {
         const cls_AREA& a = areas.Item(i);
         const AreaFigures& f = figures[static_cast<std::size_t>(i)];
         const AreaFigures& prev = figures[static_cast<std::size_t>(i - 1)];
         xmlNodePtr cell = centres[static_cast<std::size_t>(i - 1)];
-        xmlNodePtr top = static_cast<std::size_t>(i - 1) < tops.size() ? tops[static_cast<std::size_t>(i - 1)] : nullptr;
-        xmlNodePtr bottom =
-            static_cast<std::size_t>(i - 1) < bottoms.size() ? bottoms[static_cast<std::size_t>(i - 1)] : nullptr;
+        xmlNodePtr top = at(tops, i);
+        xmlNodePtr bottom = at(bottoms, i);
         const double w = CellPoints(cell);
+        const double left = cellLeft.back();
+        cellLeft.push_back(left + w);
         SetLine(FindShape(cell, "LINE_NORM"), 0.0, y(f.AccumF), w, y(i == 1 ? 0.0 : prev.AccumF));
 
         // The mean gradient from the start of the part, metre by metre.
@@ -646,8 +813,8 @@ void FillGraphical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
         weightedBefore += static_cast<double>(a.Gradient) * a.Length;
 
         if (xmlNodePtr distance = FindShape(bottom, "TBX_BOTTOM")) {
-            SetShapeText(doc, distance, DrawingNumber(f.AccumLength - a.Length));
-            SetStyleValue(distance, "margin-left", -StyleValue(distance, "width") / 2.0);
+            patterns.push_back(distance);
+            starts.push_back(pending(distance, left, 0.0, DrawingNumber(f.AccumLength - a.Length)));
         }
 
         const float m1 = areas.Mark1(i), m2 = areas.Mark2(i);
@@ -663,19 +830,53 @@ void FillGraphical(const WordTemplate& doc, const DocumentSource& src, cls_PART&
             const float axles = RoundDownToMultiple(static_cast<float>(d) * 4.0f / wagonLength,
                                                     std::max(1, src.settings.AxisRoundDownNum));
             if (xmlNodePtr l = grad ? lineGrad : lineNorm) SetLine(vandrel::InsertCopyBefore(l, l), x, 0.0, x, H);
-            if (xmlNodePtr t = grad ? topGrad : topNorm) {
-                xmlNodePtr copy = vandrel::InsertCopyBefore(t, t);
-                SetShapeText(doc, copy, Whole(axles));
-                SetStyleValue(copy, "margin-left", x - StyleValue(copy, "width") / 2.0);
-            }
-            if (xmlNodePtr t = grad ? bottomGrad : bottomNorm) {
-                xmlNodePtr copy = vandrel::InsertCopyBefore(t, t);
-                SetShapeText(doc, copy, DrawingNumber(d));
-                SetStyleValue(copy, "margin-left", x - StyleValue(copy, "width") / 2.0);
-            }
+            if (xmlNodePtr t = grad ? topGrad : topNorm) above.push_back(pending(t, left, x, Whole(axles)));
+            if (xmlNodePtr t = grad ? bottomGrad : bottomNorm) below.push_back(pending(t, left, x, DrawingNumber(d)));
         }
-        for (xmlNodePtr pattern : {lineNorm, lineGrad, topNorm, topGrad, bottomNorm, bottomGrad}) Remove(pattern);
+        Remove(lineNorm);
+        Remove(lineGrad);
+        for (xmlNodePtr pattern : {topNorm, topGrad, bottomNorm, bottomGrad})
+            if (pattern) patterns.push_back(pattern);
     }
+
+    // Each strip's labels take the first row of their cell where they print
+    // over no other: the rows the template's cell has room for.
+    const double width = cellLeft.back();
+    auto place = [&](const std::vector<Pending>& labels, int cellPoints, std::vector<shoecalc::LabelBox>& taken) {
+        if (labels.empty()) return;
+        double firstTop = StyleValue(labels.front().pattern, "margin-top");
+        double rowHeight = 0.0;
+        for (const Pending& p : labels) {
+            firstTop = std::min(firstTop, StyleValue(p.pattern, "margin-top"));
+            rowHeight = std::max(rowHeight, p.request.height);
+        }
+        if (rowHeight <= 0.0) return;
+        std::vector<shoecalc::LabelRequest> requests;
+        for (const Pending& p : labels) requests.push_back(p.request);
+        shoecalc::LabelStrip strip;
+        strip.firstTop = firstTop;
+        strip.step = rowHeight;
+        strip.rows = std::max(1, static_cast<int>((cellPoints - firstTop) / rowHeight));
+        strip.left = -rowHeight;
+        strip.right = width + rowHeight;
+        strip.clearance = 0.75;
+        const auto boxes = shoecalc::PlaceLabels(requests, strip, taken);
+        for (std::size_t j = 0; j < labels.size(); ++j) {
+            if (!boxes[j]) continue;
+            WriteLabel(doc, labels[j].pattern, labels[j].text, *boxes[j], labels[j].cellLeft);
+        }
+    };
+    auto byX = [](std::vector<Pending>& v) {
+        std::stable_sort(v.begin(), v.end(), [](const Pending& a, const Pending& b) { return a.request.x < b.request.x; });
+    };
+    byX(above);
+    byX(below);
+    std::vector<shoecalc::LabelBox> overChart, underChart;
+    place(above, RowPoints(at(tops, 1)), overChart);
+    // The starts of the areas first: they are the chart's scale.
+    place(starts, RowPoints(at(bottoms, 1)), underChart);
+    place(below, RowPoints(at(bottoms, 1)), underChart);
+    for (xmlNodePtr pattern : patterns) Remove(pattern);
 }
 
 }  // namespace

@@ -80,12 +80,6 @@ public:
         return sign < 0 ? -f : f;
     }
 
-    float ListForce(const cls_AREAs& list) const {
-        float s = 0.0f;
-        for (const cls_AREA& a : list.Items()) s = s + Force(a);
-        return s;
-    }
-
     std::vector<cls_POINT> Points(const cls_AREAs& list) const {
         std::vector<cls_POINT> points;
         const int n = list.Count();
@@ -190,7 +184,13 @@ public:
                 }
             }
             if (!closed) continue;
-            zone.F = ListForce(zone.Areas);
+            // The zone's force is that of its own areas, the last one as far
+            // as the point cuts it; the reports print these very figures.
+            zone.F = 0.0f;
+            for (const cls_AREA& a : zone.Areas.Items()) {
+                zone.AreaF.push_back(Force(a));
+                zone.F = zone.F + zone.AreaF.back();
+            }
             zone.Capacity = Capacity(zone.Areas.Length());
             zones.Items().push_back(std::move(zone));
             ++made;

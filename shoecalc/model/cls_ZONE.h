@@ -26,6 +26,9 @@ public:
     bool AfterMax = false;  // the last turn before it was a crest
     cls_AREAs Areas;        // the part's areas from its start to the point
     float F = 0.0f;         // the zone's force, shoes signed by the rolling direction
+    // The force of each of Areas by position from 0, the last one of its cut
+    // length: F is their sum, taken in this order.
+    std::vector<float> AreaF;
     float Capacity = 0.0f;  // axles that stand in the zone
     int Res1 = 0;           // shoes from the side of the first mark
     int Res2 = 0;           // shoes from the side of the last mark

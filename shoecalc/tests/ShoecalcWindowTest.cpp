@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QGroupBox>
 #include <QLabel>
@@ -612,4 +613,57 @@ TEST_F(Shoecalc, TheLanguageFileHoldsEveryTextInBothLanguages) {
         EXPECT_TRUE(pub_LANG::LookupMessage(6, "x", "", true).found);
         window.reset();
     }
+}
+
+// --- the drawing ---------------------------------------------------------------------------
+
+TEST(ProfileDrawingLabels, TheNamesOfTheMarksNeverCoverEachOther) {
+    vtest::ScratchInstall install("Shoecalc");
+    for (const char* what : {"Dic", "Xsl", "Data", "Lang", "vandrel.ini"}) install.CopyInstalled(what);
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
+    const shoecalc_ui::DrawingTexts texts{"вісь", "‰", "м", "%1"};
+    auto check = [&](const cls_TRACK& track, const QRectF& area, bool everyName) -> int {
+        SCOPED_TRACE(track.NameFull());
+        const auto names = shoecalc_ui::MarkNamesAsDrawn(area, track, nullptr, texts, QApplication::font());
+        EXPECT_EQ(names.boxes.size(), static_cast<std::size_t>(track.NumMarks()));
+        int named = 0;
+        for (std::size_t i = 0; i < names.boxes.size(); ++i) {
+            if (!names.boxes[i]) {
+                EXPECT_FALSE(everyName) << names.texts[i].toStdString() << " is left out";
+                continue;
+            }
+            ++named;
+            EXPECT_TRUE(area.contains(QRectF(names.boxes[i]->left, names.boxes[i]->top, names.boxes[i]->width,
+                                             names.boxes[i]->height)));
+            for (std::size_t j = i + 1; j < names.boxes.size(); ++j) {
+                if (!names.boxes[j]) continue;
+                EXPECT_FALSE(shoecalc::Overlaps(*names.boxes[i], *names.boxes[j]))
+                    << names.texts[i].toStdString() << " over " << names.texts[j].toStdString();
+            }
+        }
+        return named;
+    };
+    // Every track of the samples, as the maximised window shows it.
+    int tracks = 0;
+    for (const std::string code : {"322805", "322905", "452108"}) {
+        cls_XML doc;
+        ASSERT_TRUE(doc.Load(code));
+        for (xmlNodePtr x : vandrel::Select(doc.Source(), "//PARK/TRACK[MARKs/MARK]")) {
+            cls_TRACK track;
+            ASSERT_TRUE(track.Load(doc, x));
+            check(track, QRectF(0, 0, 1260, 330), true);
+            ++tracks;
+        }
+    }
+    EXPECT_GT(tracks, 20);
+    // 255 marks 4 m apart: no name over another, and as many as find room.
+    std::vector<MarkRow> marks;
+    for (int i = 0; i < 255; ++i) marks.push_back({"г.с. " + std::to_string(i), static_cast<float>(4 * i)});
+    sctest::StationInstall dense(Track(1, marks, {{1016, -1.5f}}));
+    dense.Install().CopyInstalled("Lang/Shoecalc.xml");
+    pub_LANG::LoadLanguageFrom(dense.Install().Path("Lang/Shoecalc.xml"), "UKR");
+    cls_XML doc;
+    cls_TRACK track;
+    ASSERT_TRUE(dense.Open(doc, track));
+    EXPECT_GT(check(track, QRectF(0, 0, 1260, 330), false), 20);
 }

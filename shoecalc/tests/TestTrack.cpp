@@ -3,6 +3,8 @@
 #include "Xml.h"
 #include "pub_LANG.h"
 
+#include <QProcess>
+
 namespace sctest {
 
 Profile::Profile(const std::vector<MarkRow>& m, const std::vector<AreaRow>& a) {
@@ -68,6 +70,19 @@ bool StationInstall::Open(cls_XML& doc, cls_TRACK& track, int code) const {
     if (!doc.Load("012345")) return false;
     xmlNodePtr x = vandrel::SelectFirst(doc.Source(), "//PARK/TRACK[@CODE=" + std::to_string(code) + "]");
     return x && track.Load(doc, x);
+}
+
+std::string PdfText(const std::string& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(60000);
+    std::string text = p.readAllStandardOutput().toStdString(), out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    return out;
 }
 
 }  // namespace sctest

@@ -62,4 +62,7 @@ private:
     vtest::ScratchInstall m_install;
 };
 
+// The text of a PDF as poppler reads it, every run of white space one blank.
+std::string PdfText(const std::string& pdf);
+
 }  // namespace sctest

@@ -1,5 +1,6 @@
 #include "ProfileDrawing.h"
 
+#include "LabelLayout.h"
 #include "ShoeMath.h"
 #include "cls_CALC.h"
 #include "cls_TRACK.h"
@@ -24,7 +25,116 @@ constexpr double kNamesHeight = 96.0;
 constexpr double kBandRow = 20.0;
 constexpr double kRightMargin = 16.0;
 
+// Where everything of the drawing goes in `area`, for the small font the
+// drawing writes in.
+struct Frame {
+    bool drawable = false;
+    float lo = 0.0f, hi = 0.0f;  // the ordinates shown
+    double hmin = 0.0, hmax = 0.0;
+    std::vector<QPointF> heights;  // along the areas, from 0 at the start of the first one
+    double leftMargin = 0.0, bandHeight = 0.0;
+    QRectF plot;
+    double X(double v) const { return plot.left() + (v - lo) * plot.width() / (hi - lo); }
+    double Y(double height) const { return plot.bottom() - (height - hmin) * plot.height() / (hmax - hmin); }
+};
+
+QFont SmallFont(const QFont& base) {
+    QFont small = base;
+    small.setPointSizeF(std::max(6.0, base.pointSizeF() * 0.85));
+    return small;
+}
+
+Frame FrameOf(const QRectF& area, const cls_TRACK& track, const cls_CALC* calc, const DrawingTexts& texts,
+              const QFontMetricsF& fm) {
+    Frame f;
+    const cls_MARKs& marks = track.Marks;
+    const cls_AREAs& areas = track.Areas;
+    if (marks.Count() == 0 && areas.Count() == 0) return f;
+
+    // The ordinates shown: every mark and the ends of every area.
+    f.lo = marks.Count() ? marks.MinMark() : 0.0f;
+    f.hi = marks.Count() ? marks.MaxMark() : 0.0f;
+    if (areas.Count()) {
+        f.lo = std::min(f.lo, areas.Mark1(1));
+        f.hi = std::max(f.hi, areas.Mark2(areas.Count()));
+    }
+    if (f.hi - f.lo < 1.0f) f.hi = f.lo + 1.0f;
+
+    f.heights.reserve(static_cast<std::size_t>(areas.Count()) + 1);
+    double h = 0.0;
+    if (areas.Count()) f.heights.emplace_back(areas.Mark1(1), 0.0);
+    for (int i = 1; i <= areas.Count(); ++i) {
+        const cls_AREA& a = areas.Item(i);
+        h += static_cast<double>(a.Gradient) * a.Length / 1000.0;
+        f.heights.emplace_back(areas.Mark2(i), h);
+        f.hmin = std::min(f.hmin, h);
+        f.hmax = std::max(f.hmax, h);
+    }
+    if (f.hmax - f.hmin < 0.05) {
+        f.hmax += 0.05;
+        f.hmin -= 0.05;
+    }
+
+    // Room on the left for the headings of the band and the heights.
+    f.leftMargin = std::max({48.0, fm.horizontalAdvance(texts.gradient), fm.horizontalAdvance(texts.length)}) + 10.0;
+    const int norms = calc ? calc->Norms.Count() : 0;
+    const double normsHeight = norms ? std::min(norms, 12) * 14.0 + 8.0 : 0.0;
+    f.bandHeight = 2 * kBandRow;
+    f.plot = QRectF(area.left() + f.leftMargin, area.top() + kNamesHeight, area.width() - f.leftMargin - kRightMargin,
+                    area.height() - kNamesHeight - f.bandHeight - normsHeight - 12.0);
+    f.drawable = f.plot.width() >= 10 && f.plot.height() >= 10;
+    return f;
+}
+
+// The name of the station axis, where the axis is shown.
+std::optional<shoecalc::LabelBox> AxisLabel(const QRectF& area, const Frame& f, const DrawingTexts& texts,
+                                            const QFontMetricsF& fm) {
+    if (!(f.lo <= 0.0f && f.hi >= 0.0f)) return std::nullopt;
+    return shoecalc::LabelBox{f.X(0.0) + 3, area.top() + 2, fm.horizontalAdvance(texts.axis), fm.height()};
+}
+
+// The names of the marks in rows over the plot, each at its mark on the
+// first row where it covers no other name nor another mark's line, the
+// mark's line hung from it.
+MarkLabels LayOutMarkNames(const QRectF& area, const Frame& f, const cls_TRACK& track, const QFontMetricsF& fm,
+                           std::vector<shoecalc::LabelBox>& taken) {
+    MarkLabels out;
+    std::vector<shoecalc::LabelRequest> requests;
+    for (const cls_MARK& m : track.Marks.Items()) {
+        out.texts.push_back(QString::fromStdString(m.NameShort()) + " (" + Fixed1(m.Value) + ")");
+        shoecalc::LabelRequest r;
+        r.x = f.X(m.Value);
+        r.width = fm.horizontalAdvance(out.texts.back()) + 2.0;
+        r.height = fm.height();
+        // On the right half of the drawing a name ends at its mark, so that
+        // names crowd outwards from the middle as they do towards the ends.
+        if (r.x > f.plot.center().x() || r.x + r.width > area.right() - 2) r.anchor = shoecalc::LabelAnchor::End;
+        requests.push_back(r);
+    }
+    shoecalc::LabelStrip strip;
+    strip.firstTop = area.top() + 2;
+    strip.step = fm.height() + 1;
+    strip.rows = std::max(1, static_cast<int>((f.plot.top() - 6 - strip.firstTop) / strip.step));
+    strip.left = area.left() + 2;
+    strip.right = area.right() - 2;
+    strip.clearance = 1.0;
+    strip.leaderTo = f.plot.top();
+    out.boxes = shoecalc::PlaceLabels(requests, strip, taken);
+    return out;
+}
+
 }  // namespace
+
+MarkLabels MarkNamesAsDrawn(const QRectF& area, const cls_TRACK& track, const cls_CALC* calc,
+                            const DrawingTexts& texts, const QFont& font) {
+    const QFont small = SmallFont(font);
+    const QFontMetricsF fm(small);
+    const Frame f = FrameOf(area, track, calc, texts, fm);
+    if (!f.drawable) return {};
+    std::vector<shoecalc::LabelBox> taken;
+    if (const auto axis = AxisLabel(area, f, texts, fm)) taken.push_back(*axis);
+    return LayOutMarkNames(area, f, track, fm, taken);
+}
 
 void DrawProfile(QPainter& p, const QRectF& area, const cls_TRACK& track, const cls_CALC* calc,
                  const DrawingTexts& texts) {
@@ -32,61 +142,22 @@ void DrawProfile(QPainter& p, const QRectF& area, const cls_TRACK& track, const 
     p.fillRect(area, Qt::white);
     const cls_MARKs& marks = track.Marks;
     const cls_AREAs& areas = track.Areas;
-    if (marks.Count() == 0 && areas.Count() == 0) {
-        p.restore();
-        return;
-    }
-
-    // The ordinates shown: every mark and the ends of every area.
-    float lo = marks.Count() ? marks.MinMark() : 0.0f;
-    float hi = marks.Count() ? marks.MaxMark() : 0.0f;
-    if (areas.Count()) {
-        lo = std::min(lo, areas.Mark1(1));
-        hi = std::max(hi, areas.Mark2(areas.Count()));
-    }
-    if (hi - lo < 1.0f) hi = lo + 1.0f;
-
-    // Heights along the areas, from 0 at the start of the first one.
-    std::vector<QPointF> heights;
-    heights.reserve(static_cast<std::size_t>(areas.Count()) + 1);
-    double h = 0.0;
-    double hmin = 0.0, hmax = 0.0;
-    if (areas.Count()) heights.emplace_back(areas.Mark1(1), 0.0);
-    for (int i = 1; i <= areas.Count(); ++i) {
-        const cls_AREA& a = areas.Item(i);
-        h += static_cast<double>(a.Gradient) * a.Length / 1000.0;
-        heights.emplace_back(areas.Mark2(i), h);
-        hmin = std::min(hmin, h);
-        hmax = std::max(hmax, h);
-    }
-    if (hmax - hmin < 0.05) {
-        hmax += 0.05;
-        hmin -= 0.05;
-    }
-
     const QFont base = p.font();
-    QFont small = base;
-    small.setPointSizeF(std::max(6.0, base.pointSizeF() * 0.85));
-    p.setFont(small);
+    const QFont small = SmallFont(base);
     const QFontMetricsF fm(small);
-    // Room on the left for the headings of the band and the heights.
-    const double leftMargin =
-        std::max({48.0, fm.horizontalAdvance(texts.gradient), fm.horizontalAdvance(texts.length)}) + 10.0;
-
-    const int norms = calc ? calc->Norms.Count() : 0;
-    const double normsHeight = norms ? std::min(norms, 12) * 14.0 + 8.0 : 0.0;
-    const double bandHeight = 2 * kBandRow;
-    const QRectF plot(area.left() + leftMargin, area.top() + kNamesHeight, area.width() - leftMargin - kRightMargin,
-                      area.height() - kNamesHeight - bandHeight - normsHeight - 12.0);
-    if (plot.width() < 10 || plot.height() < 10) {
-        p.setFont(base);
+    const Frame frame = FrameOf(area, track, calc, texts, fm);
+    if (!frame.drawable) {
         p.restore();
         return;
     }
-    const double sx = plot.width() / (hi - lo);
-    const double sy = plot.height() / (hmax - hmin);
-    auto X = [&](double v) { return plot.left() + (v - lo) * sx; };
-    auto Y = [&](double height) { return plot.bottom() - (height - hmin) * sy; };
+    p.setFont(small);
+    const QRectF plot = frame.plot;
+    const double hmin = frame.hmin, hmax = frame.hmax;
+    const std::vector<QPointF>& heights = frame.heights;
+    const double leftMargin = frame.leftMargin, bandHeight = frame.bandHeight;
+    const int norms = calc ? calc->Norms.Count() : 0;
+    auto X = [&](double v) { return frame.X(v); };
+    auto Y = [&](double height) { return frame.Y(height); };
 
     // The chosen calculation's stretch, shaded under the line.
     if (calc) {
@@ -96,28 +167,28 @@ void DrawProfile(QPainter& p, const QRectF& area, const cls_TRACK& track, const 
     }
 
     // The station axis.
-    if (lo <= 0.0f && hi >= 0.0f) {
+    std::vector<shoecalc::LabelBox> taken;
+    if (const auto axis = AxisLabel(area, frame, texts, fm)) {
         p.setPen(QPen(QColor(200, 0, 0), 1.2, Qt::DashDotLine));
         const double x0 = X(0.0);
         p.drawLine(QPointF(x0, area.top() + 4), QPointF(x0, plot.bottom() + bandHeight));
-        p.drawText(QPointF(x0 + 3, area.top() + fm.ascent() + 2), texts.axis);
+        p.drawText(QPointF(axis->left, area.top() + fm.ascent() + 2), texts.axis);
+        taken.push_back(*axis);
     }
 
-    // Marks: a thin line down to the band, the name written upwards.
+    // Marks: the names in rows over the drawing, the lines hung from them
+    // down to the band.
+    const MarkLabels names = LayOutMarkNames(area, frame, track, fm, taken);
     p.setPen(QPen(QColor(90, 90, 90), 0.8, Qt::DotLine));
-    for (const cls_MARK& m : marks.Items()) {
-        const double x = X(m.Value);
-        p.drawLine(QPointF(x, plot.top() - 4), QPointF(x, plot.bottom() + bandHeight));
+    for (int i = 1; i <= marks.Count(); ++i) {
+        const double x = X(marks.Item(i).Value);
+        const auto& box = names.boxes[static_cast<std::size_t>(i - 1)];
+        p.drawLine(QPointF(x, box ? box->bottom() : plot.top() - 4), QPointF(x, plot.bottom() + bandHeight));
     }
     p.setPen(Qt::black);
-    for (const cls_MARK& m : marks.Items()) {
-        const double x = X(m.Value);
-        p.save();
-        p.translate(x + fm.ascent() / 2 - 1, plot.top() - 6);
-        p.rotate(-90);
-        p.drawText(QPointF(0, 0), QString::fromStdString(m.NameShort()) + " (" + Fixed1(m.Value) + ")");
-        p.restore();
-    }
+    for (int i = 1; i <= marks.Count(); ++i)
+        if (const auto& box = names.boxes[static_cast<std::size_t>(i - 1)])
+            p.drawText(QPointF(box->left + 2, box->top + fm.ascent()), names.texts[static_cast<std::size_t>(i - 1)]);
 
     // The line of heights.
     if (!heights.empty()) {

@@ -7,8 +7,14 @@
 // ProfileView is the widget of the profile window and saves what it shows.
 #pragma once
 
+#include "LabelLayout.h"
+
+#include <QFont>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 class QPainter;
 class cls_CALC;
@@ -23,6 +29,17 @@ struct DrawingTexts {
     QString length;    // heading of the length row ("м")
     QString norm;      // a norm: %1 shoes, %2 axles, %3 the gradient
 };
+
+// The names of the marks of a track as DrawProfile lays them out in `area`
+// with `font`: per mark, in the order of the marks, its text and its box, or
+// no box when no row over the plot had room for it. Empty when nothing is
+// drawn.
+struct MarkLabels {
+    std::vector<QString> texts;
+    std::vector<std::optional<shoecalc::LabelBox>> boxes;
+};
+MarkLabels MarkNamesAsDrawn(const QRectF& area, const cls_TRACK& track, const cls_CALC* calc,
+                            const DrawingTexts& texts, const QFont& font);
 
 // Paints the profile of `track` into `area`. `calc` is the chosen stored
 // calculation, or null. Nothing is drawn but the background for a track

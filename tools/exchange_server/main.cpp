@@ -1,5 +1,5 @@
 // vandrel-exchange-server --root DIR [--host 127.0.0.1] [--port 8089]
-//                         [--certificate PEM --key PEM] [limits]
+//                         [--certificate PEM --key PEM | --plain-http] [limits]
 // vandrel-exchange-server --root DIR --add-user LOGIN PASSWORD
 //
 // The server listens on 127.0.0.1 unless told otherwise, and prints the
@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +29,8 @@ bool ReadNumber(const QCommandLineParser& parser, const QString& name, long long
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Everything the server writes (accounts, received documents) is its own.
+    ::umask(077);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("The reference exchange server of the station workstation.");
@@ -38,11 +42,18 @@ int main(int argc, char** argv) {
         {"certificate", "Serve HTTPS with this certificate chain (PEM).", "PEM"},
         {"key", "The private key of the certificate (PEM).", "PEM"},
         {"add-user", "Add the account LOGIN with the password given after it, and end.", "LOGIN"},
-        {"workers", "Connections served at once (64).", "N"},
+        {"plain-http", "Serve plain HTTP on an address other than loopback: passwords cross the network in clear."},
+        {"workers", "Threads that serve requests (16).", "N"},
         {"max-body", "Bytes a request body may hold.", "BYTES"},
         {"max-unpacked", "Bytes an uploaded archive may hold unpacked.", "BYTES"},
-        {"login-failures", "Failed logins of one login within the window before it waits (5).", "N"},
-        {"address-failures", "Failed logins from one address within the window before it waits (20).", "N"},
+        {"login-failures", "Failed logins of one login from one address within the window before it waits (5).", "N"},
+        {"address-failures",
+         "Failed logins from one address within the window before its logins that never succeeded there wait (20).", "N"},
+        {"total-failures", "Failed logins in all within the window before the addresses that failed wait (1000).", "N"},
+        {"verified-seconds", "Seconds a verified login is remembered (120; 0: never).", "SECONDS"},
+        {"head-timeout", "Seconds a request head may take to arrive whole (10).", "SECONDS"},
+        {"connections-per-address", "Connections one address may hold at once (16).", "N"},
+        {"max-connections", "Connections at once in all (1024).", "N"},
         {"failure-window", "Seconds over which failed logins count (60).", "SECONDS"},
         {"read-timeout", "Seconds a request may stay silent while it is read (10).", "SECONDS"},
     });
@@ -54,6 +65,7 @@ int main(int argc, char** argv) {
     if (parser.isSet("host")) options.host = parser.value("host").toStdString();
     options.certificate = parser.value("certificate").toStdString();
     options.privateKey = parser.value("key").toStdString();
+    options.plainHttp = parser.isSet("plain-http");
     const long long big = 1ll << 40;
     const bool numbersRead = ReadNumber(parser, "port", 0, 65535, options.port) &&
                              ReadNumber(parser, "workers", 1, 4096, options.workers) &&
@@ -62,6 +74,11 @@ int main(int argc, char** argv) {
                              ReadNumber(parser, "login-failures", 1, 1000000, options.loginFailures) &&
                              ReadNumber(parser, "address-failures", 1, 1000000, options.addressFailures) &&
                              ReadNumber(parser, "failure-window", 1, 86400, options.failureWindow) &&
+                             ReadNumber(parser, "total-failures", 1, 100000000, options.totalFailures) &&
+                             ReadNumber(parser, "verified-seconds", 0, 86400, options.verifiedSeconds) &&
+                             ReadNumber(parser, "head-timeout", 1, 3600, options.headTimeout) &&
+                             ReadNumber(parser, "connections-per-address", 1, 100000, options.connectionsPerAddress) &&
+                             ReadNumber(parser, "max-connections", 1, 100000, options.maxConnections) &&
                              ReadNumber(parser, "read-timeout", 1, 3600, options.readTimeout);
     const bool adding = parser.isSet("add-user");
     if (options.root.empty() || !numbersRead || parser.positionalArguments().size() != (adding ? 1 : 0) ||

@@ -1,6 +1,7 @@
 // The reference exchange server under the loads a railway's network brings:
 // the real server process on 127.0.0.1, spoken to over plain sockets so that
-// a test can hold a connection half-sent.
+// a test can hold a connection half-sent. Clients that must be told apart
+// connect from other loopback addresses (127.0.0.2 and on).
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,20 @@ std::string Query(const std::string& login, const std::string& password) {
     return "?login=" + Encoded(login) + "&pass=" + Encoded(password);
 }
 
-// A connection to the server over a plain socket; closed when it goes.
+// A connection to the server over a plain socket, from the loopback address
+// `from`; closed when it goes.
 class Connection {
 public:
-    explicit Connection(int port) {
+    explicit Connection(int port, const char* from = "127.0.0.1") {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &source.sin_addr);
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -175,6 +185,7 @@ protected:
         fs::remove_all(root);
     }
     static QString Q(const std::string& s) { return QString::fromStdString(s); }
+    static std::string From(int n) { return "127.0.0." + std::to_string(n); }
     static QString Exe() { return Q(std::string(VANDREL_BINARY_DIR) + "/bin/vandrel-exchange-server"); }
 
     void Start(QStringList extra = {}) {
@@ -184,8 +195,8 @@ protected:
         ASSERT_EQ(line.rfind("listening on http://127.0.0.1:", 0), 0u) << line;
         port = std::stoi(line.substr(line.rfind(':') + 1));
     }
-    Answer Request(const std::string& bytes) {
-        Connection c(port);
+    Answer Request(const std::string& bytes, const char* from = "127.0.0.1") {
+        Connection c(port, from);
         c.Send(bytes);
         return Parse(c.ReadAll());
     }
@@ -247,9 +258,11 @@ TEST_F(ExchangeServer, AnUploadIsRefusedBeforeItsBodyIsRead) {
     }
 }
 
-// Connections that dribble their headers hold a worker each, never the server.
+// Connections that dribble their headers cost the server nothing it needs:
+// one address holds only so many, the rest are closed at once, and each
+// must send its whole head within the deadline however it trickles.
 TEST_F(ExchangeServer, SlowHeaderConnectionsDoNotDelayALegitimateRequest) {
-    Start();
+    Start({"--head-timeout", "2"});
     const std::string legitimate = Get("/import_list" + Query(kLogin, kPassword));
     std::vector<double> alone;
     for (int i = 0; i < 3; ++i) {
@@ -259,15 +272,24 @@ TEST_F(ExchangeServer, SlowHeaderConnectionsDoNotDelayALegitimateRequest) {
     }
     std::atomic<bool> stop{false};
     std::vector<std::unique_ptr<Connection>> slow;
-    for (int i = 0; i < 12; ++i) {
-        slow.push_back(std::make_unique<Connection>(port));
+    for (int i = 0; i < 500; ++i) {
+        slow.push_back(std::make_unique<Connection>(port, "127.0.0.2"));
         slow.back()->Send("GET /import_list HTTP/1.1\r\nHost: 127.0.0.1\r\n");
     }
     std::thread dribbler([&] {
         while (!stop) {
             for (auto& c : slow) c->Send("X");
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
+    });
+    // One more that trickles from an address of its own: cut at its deadline.
+    Connection trickle(port, "127.0.0.3");
+    ASSERT_TRUE(trickle.Send("GET /import_list HTTP/1.1\r\n"));
+    const auto trickleStart = Clock::now();
+    std::future<double> cut = std::async(std::launch::async, [&] {
+        while (Clock::now() - trickleStart < std::chrono::seconds(15) && trickle.Send("X-A: b\r\n"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return Seconds(Clock::now() - trickleStart);
     });
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::vector<double> crowded;
@@ -279,6 +301,7 @@ TEST_F(ExchangeServer, SlowHeaderConnectionsDoNotDelayALegitimateRequest) {
         crowded.push_back(Seconds(Clock::now() - t0));
         EXPECT_EQ(a.status, 200);
     }
+    EXPECT_LT(cut.get(), 6.0) << "seconds until a trickling head was cut";
     stop = true;
     dribbler.join();
     EXPECT_LT(Median(crowded) - Median(alone), 1.0) << "seconds of delay";
@@ -288,7 +311,8 @@ TEST_F(ExchangeServer, SlowHeaderConnectionsDoNotDelayALegitimateRequest) {
 // moment: each is told to go on with its body (100 Continue) while none of
 // them has sent it yet.
 TEST_F(ExchangeServer, FiftyClientsAreServedAtOnce) {
-    Start();
+    // The clients wait for one another here, longer than a body may stay silent.
+    Start({"--read-timeout", "120"});
     const std::string document = ReadFile(vtest::InstallationDir() + "/Data/322805_TRA.xml");
     const std::string body = ExportBody("322805_TRA.xml", document);
     std::string head = PostHead("/export" + Query(kLogin, kPassword), body.size());
@@ -297,8 +321,8 @@ TEST_F(ExchangeServer, FiftyClientsAreServedAtOnce) {
     std::atomic<int> waiting{0};
     std::vector<std::future<int>> clients;
     for (int i = 0; i < kClients; ++i)
-        clients.push_back(std::async(std::launch::async, [&] {
-            Connection c(port);
+        clients.push_back(std::async(std::launch::async, [&, i] {
+            Connection c(port, From(10 + i).c_str());
             c.Send(head);
             std::string interim;
             char ch;
@@ -348,30 +372,76 @@ TEST_F(ExchangeServer, UnknownLoginAndWrongPasswordAreIndistinguishable) {
     EXPECT_LT(std::abs(a - b), std::max(0.05, 0.5 * std::max(a, b))) << "median seconds: unknown " << a << ", wrong " << b;
 }
 
-// Guessing slows down: per login after five failures, per address after
-// eight, until the window (ten seconds here, long enough for the eight
-// checks on a busy machine) has moved on.
-TEST_F(ExchangeServer, RepeatedFailuresAreSlowedDown) {
-    Start({"--login-failures", "5", "--address-failures", "8", "--failure-window", "10"});
-    auto status = [&](const std::string& login, const std::string& password, Answer* answer = nullptr) {
-        const Answer a = Request(Get("/import_list" + Query(login, password)));
+// Guessing slows down the login from the address that guesses, and an
+// address that guesses at many logins, but never a station that logs in
+// from elsewhere or has logged in from there before: five failures here
+// (forty seconds of window, long enough for the checks on a busy machine).
+// A ceiling over the whole server makes the addresses that failed wait.
+TEST_F(ExchangeServer, RepeatedFailuresSlowTheGuesserOnly) {
+    Start({"--login-failures", "5", "--address-failures", "8", "--failure-window", "40"});
+    auto status = [&](const std::string& login, const std::string& password, int from, Answer* answer = nullptr) {
+        const Answer a = Request(Get("/import_list" + Query(login, password)), From(from).c_str());
         if (answer) *answer = a;
         return a.status;
     };
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(status(kLogin, "guess"), 401);
+    EXPECT_EQ(status("second", "second password", 2), 200);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(status(kLogin, "guess", 2), 401);
     Answer refused;
-    EXPECT_EQ(status(kLogin, "guess", &refused), 429);
+    EXPECT_EQ(status(kLogin, "guess", 2, &refused), 429);
     const int retry = std::stoi("0" + Header(refused, "Retry-After"));
     EXPECT_GE(retry, 1);
-    EXPECT_LE(retry, 10);
-    // While the login waits even its right password is not looked at.
-    EXPECT_EQ(status(kLogin, kPassword), 429);
-    // Another login from the same address still may, until the address has failed too often.
-    EXPECT_EQ(status("second", "second password"), 200);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(status("nobody" + std::to_string(i), "guess"), 401);
-    EXPECT_EQ(status("second", "second password"), 429);
+    EXPECT_LE(retry, 40);
+    // The guesser's right password is not looked at; the station's own address is answered.
+    EXPECT_EQ(status(kLogin, kPassword, 2), 429);
+    EXPECT_EQ(status(kLogin, kPassword, 1), 200);
+    // Guessing at other logins: the address's new logins wait, not the one it used before.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(status("nobody" + std::to_string(i), "guess", 2), 401);
+    EXPECT_EQ(status("nobody9", "guess", 2), 429);
+    EXPECT_EQ(status("second", "second password", 2), 200);
     std::this_thread::sleep_for(std::chrono::seconds(retry) + std::chrono::milliseconds(300));
-    EXPECT_EQ(status(kLogin, kPassword), 200);
+    EXPECT_EQ(status(kLogin, kPassword, 2), 200);
+
+    // Past the ceiling of the whole server the addresses that failed wait; the others do not.
+    server.kill();
+    server.waitForFinished(5000);
+    Start({"--total-failures", "3", "--failure-window", "600"});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(status("nobody" + std::to_string(i), "guess", 3 + i % 2), 401);
+    EXPECT_EQ(status("second", "second password", 3), 429);
+    EXPECT_EQ(status("second", "second password", 4), 429);
+    EXPECT_EQ(status("second", "second password", 5), 200);
+}
+
+// A station's later requests do not pay for the password hash again: fifty
+// stations asking ten times each take at most twice the time of fifty
+// verifications one after another, measured in the same run.
+TEST_F(ExchangeServer, AuthenticationIsPaidOncePerStation) {
+    Start({"--login-failures", "1000", "--address-failures", "1000", "--total-failures", "1000"});
+    const int kStations = 50, kRequests = 10;
+    // Fifty accounts with the same password hash: each costs one verification.
+    std::string accounts = ReadFile(root + "/accounts.txt");
+    const std::string hash = accounts.substr(accounts.find(kLogin + "\t") + kLogin.size() + 1);
+    for (int i = 0; i < kStations; ++i) accounts += "station-" + std::to_string(i) + "\t" + hash.substr(0, hash.find('\n') + 1);
+    vtest::WriteFile(root + "/accounts.txt", accounts);
+    // No update waits: every admitted request is answered 404 at once.
+    auto t0 = Clock::now();
+    for (int i = 0; i < kStations; ++i)
+        ASSERT_EQ(Request(Get("/update" + Query("unknown-" + std::to_string(i), kPassword))).status, 401);
+    const double oneAfterAnother = Seconds(Clock::now() - t0);
+    t0 = Clock::now();
+    std::vector<std::future<std::vector<int>>> stations;
+    for (int i = 0; i < kStations; ++i)
+        stations.push_back(std::async(std::launch::async, [&, i] {
+            std::vector<int> statuses;
+            for (int r = 0; r < kRequests; ++r)
+                statuses.push_back(Request(Get("/update" + Query("station-" + std::to_string(i), kPassword)), From(10 + i).c_str()).status);
+            return statuses;
+        }));
+    for (auto& s : stations) EXPECT_EQ(s.get(), std::vector<int>(kRequests, 404));
+    const double crowded = Seconds(Clock::now() - t0);
+    EXPECT_LE(crowded, 2 * oneAfterAnother) << "seconds: " << kStations << " verifications " << oneAfterAnother << ", "
+                                            << kStations * kRequests << " requests " << crowded;
+    // A wrong password is never taken for the remembered right one.
+    EXPECT_EQ(Request(Get("/update" + Query("station-0", "guess")), "127.0.0.10").status, 401);
 }
 
 // An archive that would unpack far beyond the limit is refused from its
@@ -444,6 +514,7 @@ TEST_F(ExchangeServer, WrongStartOptionsEndTheServer) {
                           Case{{"--certificate", Q(tls + "/server.pem"), "--key", Q(other + "/server.key")}, 1},
                           Case{{"--certificate", Q(tls + "/missing.pem"), "--key", Q(tls + "/server.key")}, 1},
                           Case{{"--port", "70000"}, 2},
+                          Case{{"--host", "0.0.0.0"}, 1},
                           Case{{"--max-body", "many"}, 2}}) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
         QProcess p;
@@ -453,4 +524,27 @@ TEST_F(ExchangeServer, WrongStartOptionsEndTheServer) {
         EXPECT_FALSE(p.readAllStandardError().isEmpty());
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
     }
+}
+
+// Only one server listens on a port: a second one ends with a reason, and
+// the first goes on answering alone.
+TEST_F(ExchangeServer, ASecondServerOnAUsedPortDoesNotStart) {
+    Start();
+    QProcess second;
+    second.start(Exe(), {"--root", Q(root), "--port", QString::number(port)});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_NE(second.readAllStandardError().indexOf("in use"), -1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Request(Get("/import_list" + Query(kLogin, kPassword))).status, 200);
+}
+
+// The password hashes are readable by the server's own user alone, also
+// when the file was left open to others.
+TEST_F(ExchangeServer, AccountsAreTheOwnersAlone) {
+    const std::string accounts = root + "/accounts.txt";
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(accounts).permissions() & fs::perms::all, ownerOnly);
+    fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(QProcess::execute(Exe(), {"--root", Q(root), "--add-user", "third", "third password"}), 0);
+    EXPECT_EQ(fs::status(accounts).permissions() & fs::perms::all, ownerOnly);
 }
