@@ -1,6 +1,7 @@
 // Printing the whole act of the sample district station 322905 (every page
 // group filled, the groups that reserve pages counted by one LibreOffice
-// batch and padded, all joined into one document) against one LibreOffice
+// batch and padded, all joined into one document and converted into the
+// package the viewer shows) against one LibreOffice
 // conversion of the finished document to PDF, in the same run. The ratio is
 // what to read (goal: at most 2); the absolute times depend on the machine.
 #include "ActPrint.h"
@@ -9,6 +10,7 @@
 #include "Number.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
+#include "WordPackage.h"
 #include "pub_WORDVIEWER.h"
 
 #include "RatioReporter.h"
@@ -42,6 +44,12 @@ void PrintWholeAct(benchmark::State& state) {
         std::string error;
         if (actwriter::PrintActTo(*F().act, "all", F().out + "/act.xml", false, &error) !=
             actwriter::ToolPrintResult::Printed) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        // The package the viewer shows is part of every print.
+        if (vandrel::ConvertToPackage(F().out + "/act.xml", F().out + "/act.docx", &error) !=
+            vandrel::PackageResult::Packed) {
             state.SkipWithError(error.c_str());
             return;
         }

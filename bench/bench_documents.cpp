@@ -1,14 +1,17 @@
 // Writing all five printable documents of one track (the sample of item
 // 3.10, the profile drawing, the initial data, the classical and the
 // graphical report, without the viewer) against loading their five
-// templates and saving them unchanged, in the same run. The ratio is what to
-// read (goal: at most 2); the absolute times depend on the machine.
+// templates and saving them unchanged, in the same run; and the same with
+// the package the viewer shows made of each (against the templates packed
+// as they are). The ratios are what to read (goal: at most 2); the absolute
+// times depend on the machine.
 //
 // The track is track 2 of the sample station 322905: five areas over about
 // a kilometre, two stored calculations.
 #include "CalculationChoice.h"
 #include "ShoecalcDocuments.h"
 #include "ShoecalcLists.h"
+#include "WordPackage.h"
 #include "WordTemplate.h"
 #include "cls_PART.h"
 #include "cls_TRACK.h"
@@ -70,10 +73,40 @@ void WriteFiveDocuments(benchmark::State& state) {
     }
 }
 
+// The same two with the package the viewer shows made of each file: the
+// templates as they are, the documents as written.
+void PackTemplates(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int code : kCodes) {
+            if (vandrel::ConvertToPackage(shoecalc::TemplatePath(code), F().out + "/template.docx") !=
+                vandrel::PackageResult::Packed) {
+                state.SkipWithError("a template was not packed");
+                return;
+            }
+        }
+    }
+}
+
+void WriteAndPackFiveDocuments(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int code : kCodes) {
+            F().source.part = code <= 2 ? &F().fresh : &F().calculated;
+            if (shoecalc::WriteDocument(code, F().source, F().out + "/document.xml") != shoecalc::DocumentResult::Made ||
+                vandrel::ConvertToPackage(F().out + "/document.xml", F().out + "/document.docx") !=
+                    vandrel::PackageResult::Packed) {
+                state.SkipWithError("a document was not written or packed");
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(LoadAndSaveTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteFiveDocuments)->Unit(benchmark::kMillisecond);
+BENCHMARK(PackTemplates)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteAndPackFiveDocuments)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -115,5 +148,10 @@ int main(int argc, char** argv) {
     if (s["LoadAndSaveTemplates"] > 0)
         std::printf("\nratio of writing the five documents of a track to loading and saving their templates: %.2f\n",
                     s["WriteFiveDocuments"] / s["LoadAndSaveTemplates"]);
+    if (s["PackTemplates"] > 0)
+        std::printf("ratio of writing and packing the five documents to packing their templates: %.2f\n"
+                    "ratio of writing and packing the five documents to loading and saving their templates: %.2f\n",
+                    s["WriteAndPackFiveDocuments"] / s["PackTemplates"],
+                    s["WriteAndPackFiveDocuments"] / s["LoadAndSaveTemplates"]);
     return 0;
 }

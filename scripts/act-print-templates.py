@@ -85,8 +85,11 @@ def item_table(item, code):
     rows.append(pt.row([pt.cell(str(i + 1), w, size=16) for i, w in enumerate(grid)], header=True))
     merged = any(f.get("MRG_XSL") for f in table.iter("FIELD"))
     if merged:
+        # The heading's run holds an empty text element: the writer puts each
+        # heading's text into it and keeps the run's bold face.
+        heading = pt.run("", size=20, bold=True).replace("</w:rPr></w:r>", "</w:rPr><w:t></w:t></w:r>")
         rows.append(pt.mark("MERGE_" + code) +
-                    pt.row([pt.cell("", WIDTH, span=len(grid), size=20, bold=True)], cant_split=True))
+                    pt.row([pt.cell(width=WIDTH, span=len(grid), inner=heading)], cant_split=True))
     cells = []
     for col, w in zip(cols, grid):
         fields = col.findall("FIELD")

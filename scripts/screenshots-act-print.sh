@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Prints the whole act of the sample district station 322905 with the tool
 # `tra` (both forms' first act, Ukrainian) into a scratch installation, lets
-# LibreOffice lay it out as PDF, and renders its first pages with pdftoppm
-# into build/screenshots/act-print-<page>.png. Needs a build of `tra`.
+# LibreOffice lay it out as PDF (through the package the viewer shows), and
+# renders its pages (all, or the first PAGES) with pdftoppm into
+# build/screenshots/act-print-<page>.png. Needs a build of `tra`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tra="${TRA:-build/bin/tra}"
-pages="${1:-6}"
+pages="${1:-all}"
 out="$(pwd)/build/screenshots"
 mkdir -p "$out"
 scratch="$(mktemp -d)"
@@ -14,5 +15,8 @@ trap 'rm -rf "$scratch"' EXIT
 for folder in Data Dic Dot Xsl Lang; do cp -r "installation/$folder" "$scratch/"; done
 mkdir -p "$scratch/Tmp"
 "$tra" --install "$scratch" --lang UKR --act 322905 --print all --out "$scratch/Tmp/act.xml" --pdf 322905
+total="$(pdfinfo "$scratch/Tmp/act.pdf" | sed -n 's/^Pages: *//p')"
+[ "$pages" = all ] && pages="$total"
+rm -f "$out"/act-print-*.png
 pdftoppm -r 60 -png -f 1 -l "$pages" "$scratch/Tmp/act.pdf" "$out/act-print"
-echo "$(pdfinfo "$scratch/Tmp/act.pdf" | grep Pages); pages 1-$pages in $out/act-print-*.png"
+echo "Pages: $total; pages 1-$pages in $out/act-print-*.png"

@@ -3,7 +3,8 @@
 # sample station 322905 with the norms tool (the sample of item 3.10, the
 # profile drawing, the initial data, the classical and the graphical
 # report), converts each to PDF through LibreOffice as the workstation does
-# and renders its first page with pdftoppm into build/screenshots/. With a
+# (through the package the viewer shows) and renders every page with
+# pdftoppm into build/screenshots/document-<kind>-<page>.png. With a
 # folder as argument it uses that installation instead of laying out the
 # demo one.
 set -euo pipefail
@@ -25,7 +26,9 @@ run=(--install "$demo" --station 322905 --track 2 --from 1 --to 6 --wagon 3 --lo
 "$norms" "${run[@]}" --method classical --report classical --out "$work/classical.pdf" --pdf >/dev/null
 "$norms" "${run[@]}" --method graphical --report graphical --out "$work/graphical.pdf" --pdf >/dev/null
 
+# Every page of each kind, so that a page a document runs over to is seen too.
+rm -f "$out"/document-*.png
 for kind in sample profile raw classical graphical; do
-  pdftoppm -r 80 -png -f 1 -l 1 -singlefile "$work/$kind.pdf" "$out/document-$kind"
+  pdftoppm -r 80 -png "$work/$kind.pdf" "$out/document-$kind"
 done
 ls -1 "$out"/document-*.png

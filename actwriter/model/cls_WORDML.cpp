@@ -65,6 +65,19 @@ xmlNodePtr WordChildOrNew(const vandrel::WordTemplate& doc, xmlNodePtr parent, c
     return xmlAddChild(parent, doc.NewWordElement(name).release());
 }
 
+// The text element of a merge heading row: its first w:t, else one made in
+// the first run of its first cell (and that run or paragraph made too when
+// the pattern has none), so that a heading whose pattern run is empty still
+// prints its text in the run's face. Null for a row without cells.
+xmlNodePtr HeadingText(const vandrel::WordTemplate& doc, xmlNodePtr row) {
+    if (xmlNodePtr t = FirstWord(row, "t")) return t;
+    xmlNodePtr cell = FirstWord(row, "tc");
+    if (!cell) return nullptr;
+    xmlNodePtr paragraph = WordChildOrNew(doc, cell, "p");
+    xmlNodePtr run = WordChildOrNew(doc, paragraph, "r");
+    return xmlAddChild(run, doc.NewWordElement("t").release());
+}
+
 // Runs a loader for the export when the item has nothing loaded, and
 // unloads afterwards; leaves data a window loaded as it is.
 template <typename Loaded, typename Load, typename Unload>
@@ -139,7 +152,7 @@ void cls_WORDML::ExportTableToWord() {
                         lastMerge = code;
                         if (mergePattern) {
                             xmlNodePtr heading = vandrel::InsertCopyBefore(copy, mergePattern);
-                            if (xmlNodePtr t = FirstWord(heading, "t")) {
+                            if (xmlNodePtr t = HeadingText(*this, heading)) {
                                 while (t->children) Remove(t->children);
                                 const std::string text = unit->MergeText();
                                 xmlAddChild(t, xmlNewDocTextLen(Source(), reinterpret_cast<const xmlChar*>(text.data()),

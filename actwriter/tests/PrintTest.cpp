@@ -187,6 +187,34 @@ TEST_F(PrintTest, TableRowsGetMergeHeadingsVerticalMergesAndJustification) {
     EXPECT_NE(w->FindMarkedNode("tr", "TABLE_020100"), nullptr);
 }
 
+TEST_F(PrintTest, MergeHeadingsTakeTheirTextWhateverThePatternHolds) {
+    // A heading pattern with a run without text (in bold), with a paragraph
+    // without a run, with a cell without a paragraph.
+    const struct {
+        const char* cell;
+        bool bold;
+    } patterns[] = {
+        {"<w:tc><w:p><w:r><w:rPr><w:b/></w:rPr></w:r></w:p></w:tc>", true},
+        {"<w:tc><w:p><w:pPr/></w:p></w:tc>", false},
+        {"<w:tc><w:tcPr/></w:tc>", false},
+    };
+    FillRows("020100", {{"1", "А", "1"}, {"3", "Б", "5"}});
+    for (const auto& p : patterns) {
+        install->WriteCp1251("Dot/DU41/ITEM_020000_UKR.xml",
+                             Document(Table(kHeading + Mark("MERGE_020100") + "<w:tr>" + p.cell + "</w:tr>" +
+                                            Mark("TABLE_020100") + "<w:tr>" + Cell("x") + Cell("x") + Cell("x") +
+                                            Cell("м") + "</w:tr>")));
+        auto w = Export("020000");
+        const std::vector<xmlNodePtr> rows = Rows(Tables(*w).at(0));
+        std::vector<std::string> texts;
+        for (xmlNodePtr r : rows) texts.push_back(Text(r));
+        EXPECT_EQ(texts, (std::vector<std::string>{"Колія", "Парк А", "1А1м", "Парк Б", "3Б5м"})) << p.cell;
+        xmlNodePtr t = vandrel::FirstWord(rows.at(1), "t");
+        ASSERT_NE(t, nullptr) << p.cell;
+        EXPECT_EQ(vandrel::FirstWord(t->parent, "b") != nullptr, p.bold) << p.cell;
+    }
+}
+
 TEST_F(PrintTest, EmptyTableKeepsItsPatternRowAndEmptyTextsFollowTheirKind) {
     auto w = Export("020000");
     const std::vector<xmlNodePtr> tables = Tables(*w);

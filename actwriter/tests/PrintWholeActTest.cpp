@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "ActPrint.h"
+#include "WordPackage.h"
 #include "cls_ITEM.h"
 #include "cls_TRA.h"
 #include "cls_XML.h"
@@ -14,6 +15,7 @@
 #include <poppler-document.h>
 #include <poppler-page.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -42,7 +44,8 @@ TEST(PrintWholeAct, EveryGroupMeetsItsReservedPagesInThePdf) {
     const std::string out = install.Path("Tmp/act.xml");
     const vtest::ToolRun run = vtest::RunTool(
         TRA_EXE, {"--install", QString::fromStdString(install.Base()), "--lang", "UKR", "--act", "322905", "--print",
-                  "all", "--out", QString::fromStdString(out), "--pdf", "322905"});
+                  "all", "--out", QString::fromStdString(out), "--pdf", "322905"},
+        {}, vtest::kOfficeToolTimeoutMs);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     std::unique_ptr<poppler::document> pdf(poppler::document::load_from_file(install.Path("Tmp/act.pdf")));
@@ -94,6 +97,31 @@ TEST(PrintWholeAct, EveryGroupMeetsItsReservedPagesInThePdf) {
         EXPECT_GE(starts[i + 1] - starts[i], static_cast<std::size_t>(groups[i].reserved)) << groups[i].heading;
     EXPECT_EQ(starts.front(), 0u);
     EXPECT_GE(static_cast<int>(pages.size()), reservedTotal);
+
+    // The same act as a plain office program shows it (the package the
+    // viewer shows, opened with a fresh profile): the pages of our PDF, the
+    // park headings of 3.10 printed, a track's equal cells merged.
+    std::string error;
+    const std::string package = vandrel::PackagePathFor(out);
+    ASSERT_EQ(vandrel::ConvertToPackage(out, package, &error), vandrel::PackageResult::Packed) << error;
+    const std::vector<vtest::OfficeView> views = vtest::OpenInFreshOffice({package}, install.Path("odf"));
+    ASSERT_EQ(views.size(), 1u);
+    const vtest::OfficeView& view = views[0];
+    ASSERT_FALSE(view.file.empty());
+    EXPECT_EQ(view.pages, pdf->pages());
+    const auto has = [](const std::vector<std::string>& texts, const std::string& prefix) {
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+    };
+    for (const char* park : {"Пасажирський парк", "Парк А", "Сортувальний парк"})
+        EXPECT_TRUE(std::find(view.columnSpanned.begin(), view.columnSpanned.end(), park) != view.columnSpanned.end())
+            << park << " in " << view.file;
+    // Track 16's two norms rows share the track's cell.
+    const std::string track = "Колія № 16 від г.с. 73 до г.с. 74";
+    EXPECT_TRUE(has(view.rowSpanned, track)) << view.file;
+    EXPECT_EQ(std::count_if(view.cells.begin(), view.cells.end(),
+                            [&](const std::string& t) { return t.rfind(track, 0) == 0; }),
+              1)
+        << "a merged text stands once";
     pub_LANG::SetCode("UKR");
 }
 

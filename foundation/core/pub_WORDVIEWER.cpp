@@ -2,6 +2,7 @@
 
 #include "Number.h"
 #include "TextFile.h"
+#include "WordPackage.h"
 #include "pub_INI.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
@@ -119,7 +120,6 @@ bool StartViewer(const std::string& viewer, const std::string& document, qint64*
     if (IsOffice(viewer)) {
         const QString profile = QString::fromStdString(pub_PATH::TmpPath()) + "viewer-profile";
         QDir().mkpath(profile);
-        PrepareOfficeProfile(profile.toStdString(), viewer);
         args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString() << "--nologo" << "--view";
     }
     args << QString::fromStdString(document);
@@ -138,72 +138,23 @@ bool IsWordViewerOpen() {
 }
 
 bool ShowDocument(const std::string& viewer, const std::string& document) {
+    // The viewer shows the package made from the document, as the PDF is
+    // made from it; the document itself stays in Tmp/ beside it.
+    const std::string shown = vandrel::PackagePathFor(document);
+    if (vandrel::ConvertToPackage(document, shown) != vandrel::PackageResult::Packed) return false;
     qint64 pid = 0;
-    if (!StartViewer(viewer, document, &pid)) return false;
+    if (!StartViewer(viewer, shown, &pid)) return false;
     // Only the viewers still running are kept, each with its start time, so
     // that an id the system gives to another process later is not taken for
     // the viewer.
     std::vector<Started> viewers = RunningViewers();
     const std::string now = StartTimeOf(pid);
-    if (!now.empty()) viewers.push_back({pid, now, viewer, document});
+    if (!now.empty()) viewers.push_back({pid, now, viewer, shown});
     std::string data;
     for (const Started& v : viewers)
         data += vandrel::number::Integer(v.pid) + "\t" + v.start + "\t" + v.viewer + "\t" + v.document + "\n";
     vandrel::WriteFileAtomic(PidFile(), data);
     return true;
-}
-
-namespace {
-
-const char* const kFilterPath =
-    "/org.openoffice.TypeDetection.Filter/Filters/org.openoffice.TypeDetection.Filter:Filter['MS Word 2003 XML']";
-
-// LibreOffice's own import stylesheet beside the soffice that runs.
-QString OfficeImportStylesheet(const std::string& office) {
-    const QString program = QFileInfo(QFileInfo(QString::fromStdString(office)).canonicalFilePath()).absolutePath();
-    const QString xsl = QDir::cleanPath(program + "/../share/xslt/import/wordml/wordml2ooo.xsl");
-    return QFileInfo::exists(xsl) ? xsl : QString();
-}
-
-}  // namespace
-
-bool PrepareOfficeProfile(const std::string& profileFolder, const std::string& office) {
-    const QString original = OfficeImportStylesheet(office);
-    if (original.isEmpty()) return true;
-    std::string correction;
-    if (!vandrel::ReadWholeFile(pub_PATH::InstalledFile(pub_PATH::XslFilePath("WML/wml_LIBREOFFICE_IMPORT")), correction))
-        return false;
-    const std::string placeholder = "@WORDML2OOO@";
-    const std::string address = QUrl::fromLocalFile(original).toString(QUrl::FullyEncoded).toStdString();
-    std::size_t at = correction.find(placeholder);
-    if (at == std::string::npos) return false;
-    for (; at != std::string::npos; at = correction.find(placeholder, at + address.size()))
-        correction.replace(at, placeholder.size(), address);
-    const QString folder = QString::fromStdString(profileFolder);
-    const QString stylesheet = folder + "/wordml-import.xsl";
-    if (!QDir().mkpath(folder + "/user") || !vandrel::WriteFileAtomic(stylesheet.toStdString(), correction)) return false;
-
-    // The import filter's own entry, with the corrected stylesheet in the
-    // place of the original; export stays LibreOffice's.
-    const std::string item = std::string("<item oor:path=\"") + kFilterPath +
-                             "\"><prop oor:name=\"UserData\" oor:op=\"fuse\"><value oor:separator=\",\">"
-                             "com.sun.star.documentconversion.XSLTFilter,,com.sun.star.comp.Writer.XMLOasisImporter,"
-                             "com.sun.star.comp.Writer.XMLOasisExporter," +
-                             QUrl::fromLocalFile(stylesheet).toString(QUrl::FullyEncoded).toStdString() +
-                             ",../share/xslt/export/wordml/ooo2wordml.xsl</value></prop></item>\n";
-    const std::string registry = (folder + "/user/registrymodifications.xcu").toStdString();
-    std::string data;
-    if (vandrel::ReadWholeFile(registry, data) && data.find("</oor:items>") != std::string::npos) {
-        if (data.find("wordml-import.xsl") != std::string::npos) return true;
-        data.insert(data.rfind("</oor:items>"), item);
-    } else {
-        data = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
-               "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n" +
-               item + "</oor:items>\n";
-    }
-    return vandrel::WriteFileAtomic(registry, data);
 }
 
 PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::string& outFolder, std::string* error) {
@@ -213,24 +164,38 @@ PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::str
         return PdfResult::NoOffice;
     }
     if (documents.empty()) return PdfResult::Converted;
-    QTemporaryDir profile;
-    if (!profile.isValid() || !PrepareOfficeProfile(profile.path().toStdString(), office.toStdString())) {
-        if (error) *error = "the private LibreOffice profile could not be made";
+    // A fresh profile: nothing but LibreOffice's own import of the package.
+    QTemporaryDir profile, packages;
+    if (!profile.isValid() || !packages.isValid()) {
+        if (error) *error = "no temporary folder for the conversion";
         return PdfResult::Failed;
     }
     QDir().mkpath(QString::fromStdString(outFolder));
-    // A PDF left from an earlier run must not pass for this one.
-    for (const std::string& d : documents)
-        QFile::remove(QString::fromStdString(outFolder) + "/" + QFileInfo(QString::fromStdString(d)).completeBaseName() + ".pdf");
     QStringList args{"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
                      "--norestore", "--convert-to", "pdf:writer_pdf_Export", "--outdir", QString::fromStdString(outFolder)};
-    for (const std::string& d : documents) args << QString::fromStdString(d);
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const QString base = QFileInfo(QString::fromStdString(documents[i])).completeBaseName();
+        // A PDF left from an earlier run must not pass for this one.
+        QFile::remove(QString::fromStdString(outFolder) + "/" + base + ".pdf");
+        // Each package in a folder of its own, so that documents of one
+        // name in different folders do not meet.
+        const QString folder = packages.path() + "/" + QString::number(i);
+        QDir().mkpath(folder);
+        const std::string docx = (folder + "/" + base + ".docx").toStdString();
+        std::string why;
+        if (vandrel::ConvertToPackage(documents[i], docx, &why) != vandrel::PackageResult::Packed) {
+            if (error) *error = "no package of " + documents[i] + ": " + why;
+            return PdfResult::Failed;
+        }
+        args << QString::fromStdString(docx);
+    }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(office, args);
-    // A batch of documents takes a few seconds each; the wait is generous
-    // but bounded, so that a hung office does not hang its caller.
-    const int limit = 60000 + 20000 * static_cast<int>(documents.size());
+    // A batch of documents takes a few seconds each, and an office start on
+    // a busy machine well over a minute; the wait is generous but bounded,
+    // so that a hung office does not hang its caller.
+    const int limit = 180000 + 20000 * static_cast<int>(documents.size());
     if (!process.waitForStarted() || !process.waitForFinished(limit)) {
         process.kill();
         process.waitForFinished();

@@ -15,23 +15,18 @@ std::string FindWordViewer();
 // still running; LibreOffice is then asked for the document it shows, which
 // brings its window to the front.
 bool IsWordViewerOpen();
-// Starts the viewer on `document` without waiting (LibreOffice with a
-// private profile under Tmp/, so that it is a process of its own) and
-// records it in Tmp/; false when it could not be started.
+// Converts the WordprocessingML `document` into its package beside it
+// (vandrel::ConvertToPackage) and starts the viewer on that package without
+// waiting (LibreOffice with a private profile under Tmp/, so that it is a
+// process of its own); records it in Tmp/. False when the package could not
+// be made or the viewer not started.
 bool ShowDocument(const std::string& viewer, const std::string& document);
 
-// Makes `profileFolder` a LibreOffice profile that imports WordprocessingML
-// 2003 with the installed correction Xsl/WML/wml_LIBREOFFICE_IMPORT (column
-// widths, row heights and drawing positions); `office` is the soffice the
-// profile is for. An existing profile keeps its other settings. False when
-// the profile could not be written; an office without LibreOffice's import
-// stylesheet gets the profile unchanged (true).
-bool PrepareOfficeProfile(const std::string& profileFolder, const std::string& office);
-
 enum class PdfResult { Converted, NoOffice, Failed };
-// Converts WordprocessingML documents to PDF with one headless LibreOffice
-// process for the whole batch (its start-up is paid once), in a private
-// profile of its own: `documents[i]` becomes `outFolder`/<its base name>.pdf.
+// Converts WordprocessingML documents to PDF through their packages (the
+// form the viewer shows), with one headless LibreOffice process for the
+// whole batch (its start-up is paid once) in a fresh profile of its own:
+// `documents[i]` becomes `outFolder`/<its base name>.pdf.
 // Failed, with `error` naming what is missing, when the process did not end
 // well or some PDF was not written.
 PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::string& outFolder,

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "Cp1251.h"
+#include "Xml.h"
 #include "pub_PATH.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -86,7 +89,7 @@ std::string StationXml(const std::string& code, const std::string& extraHeadAttr
            "CHAR_CODE_REF=\"2\" ROAD_CODE_REF=\"32\">" + stationBody + "</STATION>\r\n</DOC>";
 }
 
-ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale) {
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale, int timeoutMs) {
     QProcess p;
     if (!locale.isEmpty()) {
         auto env = QProcessEnvironment::systemEnvironment();
@@ -95,11 +98,113 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
     }
     p.start(program, args);
     ToolRun r;
-    if (!p.waitForFinished(60000)) return r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput().toStdString();
     r.err = p.readAllStandardError().toStdString();
     return r;
+}
+
+namespace {
+
+bool OdfAttr(const xmlNode* node, const char* localName, std::string* value = nullptr) {
+    for (const xmlAttr* a = node->properties; a; a = a->next) {
+        if (!xmlStrEqual(a->name, BAD_CAST localName)) continue;
+        if (value) *value = vandrel::NodeText(reinterpret_cast<const xmlNode*>(a));
+        return true;
+    }
+    return false;
+}
+
+// The text of an ODF element with a blank for every paragraph end, space
+// mark, tab and line break.
+void Collect(const xmlNode* node, std::string& text) {
+    for (const xmlNode* n = node->children; n; n = n->next) {
+        if (n->type == XML_TEXT_NODE && n->content) text += reinterpret_cast<const char*>(n->content);
+        if (n->type != XML_ELEMENT_NODE) continue;
+        const std::string name = reinterpret_cast<const char*>(n->name);
+        if (name == "s" || name == "tab" || name == "line-break") text += ' ';
+        Collect(n, text);
+        if (name == "p" || name == "h") text += ' ';
+    }
+}
+
+std::string CellText(const xmlNode* node) {
+    std::string text, out;
+    Collect(node, text);
+    // Soft hyphens (U+00AD) go; every run of white space is one blank.
+    for (std::size_t at; (at = text.find("\xC2\xAD")) != std::string::npos;) text.erase(at, 2);
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t';
+        if (blank && (out.empty() || out.back() == ' ')) continue;
+        out += blank ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+void Walk(const xmlNode* node, const xmlNode* row, OfficeView& view) {
+    for (const xmlNode* n = node; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        const std::string name = reinterpret_cast<const char*>(n->name);
+        const xmlNode* inRow = name == "table-row" ? n : row;
+        if (name == "table-cell") {
+            const std::string text = CellText(n);
+            std::string span;
+            if (OdfAttr(n, "number-rows-spanned", &span) && span != "1") view.rowSpanned.push_back(text);
+            if (OdfAttr(n, "number-columns-spanned", &span) && span != "1") view.columnSpanned.push_back(text);
+            view.cells.push_back(text);
+        } else if (name == "line") {
+            view.lineRows.push_back(inRow ? CellText(inRow) : std::string());
+        }
+        Walk(n->children, inRow, view);
+    }
+}
+
+bool OfficeConverts(const QString& profile, const std::vector<std::string>& packages, const char* format,
+                    const std::string& outFolder) {
+    QStringList args{"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(), "--headless",
+                     "--norestore", "--convert-to", format, "--outdir", QString::fromStdString(outFolder)};
+    for (const std::string& p : packages) args << QString::fromStdString(p);
+    QProcess office;
+    office.start("soffice", args);
+    if (office.waitForFinished(kOfficeToolTimeoutMs)) return true;
+    office.kill();
+    office.waitForFinished();
+    return false;
+}
+
+}  // namespace
+
+int PdfPages(const std::string& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {QString::fromStdString(pdf)});
+    p.waitForFinished(60000);
+    const std::string info = p.readAllStandardOutput().toStdString();
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+}
+
+std::vector<OfficeView> OpenInFreshOffice(const std::vector<std::string>& packages, const std::string& outFolder) {
+    std::vector<OfficeView> views(packages.size());
+    QTemporaryDir profile;
+    if (!OfficeConverts(profile.path(), packages, "fodt", outFolder) ||
+        !OfficeConverts(profile.path(), packages, "pdf", outFolder))
+        return views;
+    for (std::size_t i = 0; i < packages.size(); ++i) {
+        const std::string base = outFolder + "/" + QFileInfo(QString::fromStdString(packages[i])).completeBaseName().toStdString();
+        const std::string file = base + ".fodt";
+        views[i].pages = PdfPages(base + ".pdf");
+        const vandrel::XmlDoc doc = vandrel::ParseXmlFile(file, vandrel::ParseOptions{vandrel::Blanks::Keep});
+        if (!doc) continue;
+        views[i].file = file;
+        Walk(xmlDocGetRootElement(doc.get()), nullptr, views[i]);
+    }
+    return views;
 }
 
 }  // namespace vtest

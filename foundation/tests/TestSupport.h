@@ -50,14 +50,39 @@ public:
 };
 
 // A tool run to its end: exit code (-1 when it crashed or did not end within
-// a minute), standard output and standard error.
+// its time, a minute unless given), standard output and standard error.
 struct ToolRun {
     int exitCode = -1;
     std::string out, err;
 };
 // Runs a command-line tool to its end; `locale`, when given, becomes its
 // LC_ALL.
-ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale = {});
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale = {}, int timeoutMs = 60000);
+// The time a tool that lays documents out with LibreOffice is given: office
+// start-ups are slow on a busy machine.
+inline constexpr int kOfficeToolTimeoutMs = 600000;
+
+// The number of pages of a PDF as pdfinfo reads it; 0 when it cannot.
+int PdfPages(const std::string& pdf);
+
+// What an office program shows of a printable package (.docx) when it opens
+// it with a fresh profile: LibreOffice converts it, with no setting of ours,
+// to flat ODF, read back here.
+struct OfficeView {
+    std::string file;  // the flat ODF written
+    int pages = 0;     // the pages of the PDF LibreOffice makes of it
+    // Texts (soft hyphens and line breaks dropped, blanks joined) of the
+    // table cells that span more than one row, of the cells that span more
+    // than one column, and of every cell, in document order.
+    std::vector<std::string> rowSpanned, columnSpanned, cells;
+    // Drawn lines, each with the text of the table row it stands in ("" for
+    // one outside tables).
+    std::vector<std::string> lineRows;
+};
+// Converts the packages into `outFolder` with LibreOffice in a fresh profile,
+// once to flat ODF and once to PDF; an empty view (no file) for one that did
+// not convert.
+std::vector<OfficeView> OpenInFreshOffice(const std::vector<std::string>& packages, const std::string& outFolder);
 
 // A small station document in its on-disk form, with HEAD and STATION.
 std::string StationXml(const std::string& code, const std::string& extraHeadAttrs = "pr_locked=\"0\"",

@@ -32,12 +32,19 @@ TEST(Viewer, FoundFromTheSettingsOrThePathAndNeverTwiceOpen) {
     const std::string viewer = pub_WORDVIEWER::FindWordViewer();
     ASSERT_EQ(viewer, install.Path("viewer"));
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
+    // The viewer gets the package made from the document, beside it.
+    install.CopyInstalled("Xsl/WML/wml_DOCX.xsl");
+    install.WriteCp1251("Tmp/ДУ-41 2009-03-15 14'07'05.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><w:wordDocument "
+                        "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"><w:body><w:p><w:r>"
+                        "<w:t>Акт</w:t></w:r></w:p></w:body></w:wordDocument>");
+    EXPECT_FALSE(pub_WORDVIEWER::ShowDocument(viewer, install.Path("Tmp/missing.xml")));
     ASSERT_TRUE(pub_WORDVIEWER::ShowDocument(viewer, install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.xml")));
     EXPECT_TRUE(pub_WORDVIEWER::IsWordViewerOpen());
     EXPECT_EQ(recorder.messages.back().number, 5);
     for (int i = 0; i < 100 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(50);
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());  // closed again
-    EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.xml") + "\n");
+    EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.docx") + "\n");
 }
 
 #ifdef __linux__

@@ -11,12 +11,14 @@
 #include "cls_PART.h"
 #include "cls_TRACK.h"
 #include "cls_XML.h"
+#include "WordPackage.h"
 #include "pub_LANG.h"
 #include "pub_WORDVIEWER.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <filesystem>
 
@@ -165,9 +167,63 @@ TEST(DocumentsTool, NormsWritesReportsAndSamplesAndRefusesWhatDoesNotFit) {
     EXPECT_NE(xml.find(">-1,0<"), std::string::npos) << "gradients with a decimal comma";
 
     const auto sample = vtest::RunTool(
-        norms, {"--install", dir, "--station", "322905", "--sample", "--track", "2", "--out", dir + "sample.pdf", "--pdf"});
+        norms, {"--install", dir, "--station", "322905", "--sample", "--track", "2", "--out", dir + "sample.pdf", "--pdf"}, {},
+        vtest::kOfficeToolTimeoutMs);
     ASSERT_EQ(sample.exitCode, 0) << sample.err;
     const std::string text = PdfText(install.Path("sample.pdf"));
     EXPECT_NE(text.find("Зразок заповнення пункту 3.10"), std::string::npos) << text;
     EXPECT_NE(text.find("Колія №4"), std::string::npos) << text;
+}
+
+// The sample of item 3.10 and the classical report as a plain office
+// program shows them: the package the viewer shows, opened by LibreOffice
+// with a fresh profile (nothing of ours), keeps the merged cells and the
+// slope diagonals, and lays out the pages our PDF has.
+TEST(DocumentsPdf, APlainOfficeProgramShowsMergesAndDiagonals) {
+    if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "no LibreOffice";
+    vtest::ScratchInstall install("Shoecalc");
+    for (const char* part : {"Dic", "Xsl", "Dot", "Lang", "Data", "vandrel.ini"}) install.CopyInstalled(part);
+    const QString dir = QString::fromStdString(install.Base());
+    const QString norms = NORMS_EXE;
+    const QStringList run = {"--install", dir, "--station", "322905", "--track", "2", "--from", "1", "--to", "6",
+                             "--wagon", "1", "--loco", "0", "--profile", "2", "--formula", "1"};
+    ASSERT_EQ(vtest::RunTool(norms, {"--install", dir, "--station", "322905", "--sample", "--track", "2", "--out",
+                                     dir + "Tmp/sample.xml"}).exitCode, 0);
+    ASSERT_EQ(vtest::RunTool(norms, run + QStringList{"--method", "classical", "--report", "classical", "--out",
+                                                      dir + "Tmp/classical.xml"}).exitCode, 0);
+    const std::vector<std::string> documents = {install.Path("Tmp/sample.xml"), install.Path("Tmp/classical.xml")};
+    std::vector<std::string> packages;
+    for (const std::string& d : documents) {
+        std::string error;
+        packages.push_back(vandrel::PackagePathFor(d));
+        ASSERT_EQ(vandrel::ConvertToPackage(d, packages.back(), &error), vandrel::PackageResult::Packed) << error;
+    }
+    std::string error;
+    ASSERT_EQ(pub_WORDVIEWER::ConvertToPdf(documents, install.Path("pdf"), &error), pub_WORDVIEWER::PdfResult::Converted)
+        << error;
+    const std::vector<vtest::OfficeView> views = vtest::OpenInFreshOffice(packages, install.Path("odf"));
+    ASSERT_EQ(views.size(), 2u);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        ASSERT_FALSE(views[i].file.empty()) << packages[i];
+        EXPECT_EQ(views[i].pages, vtest::PdfPages(install.Path("pdf/") + fs::path(documents[i]).stem().string() + ".pdf"))
+            << documents[i];
+    }
+
+    // Sample: the track's cell spans its stretches' rows; each stretch's
+    // gradient spans its rows of norms (one per number of shoes).
+    const vtest::OfficeView& sample = views[0];
+    const auto starts = [](const std::vector<std::string>& texts, const std::string& prefix) {
+        return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_GE(sample.rowSpanned.size(), 3u);
+    EXPECT_GE(starts(sample.rowSpanned, "4 від граничного стовпчика"), 1) << sample.file;
+    EXPECT_EQ(starts(sample.cells, "4 від граничного стовпчика"), 2) << "a merged text stands once per block";
+
+    // Classical report: every element of the profile has its slope drawn in
+    // the row "Напрямок ухилу".
+    const vtest::OfficeView& classical = views[1];
+    EXPECT_EQ(std::count_if(classical.lineRows.begin(), classical.lineRows.end(),
+                            [](const std::string& row) { return row.find("Напрямок ухилу") != std::string::npos; }),
+              5)
+        << classical.file;
 }

@@ -56,6 +56,7 @@ struct Documents {
 
     explicit Documents(const std::string& trackXml) : station(trackXml) {
         station.Install().CopyInstalled("Dot");
+        station.Install().CopyInstalled("Xsl/WML");
         station.Install().CopyInstalled("Lang/Shoecalc.xml");
         pub_LANG::LoadLanguageFrom(station.Install().Path("Lang/Shoecalc.xml"), "UKR");
         EXPECT_TRUE(station.Open(doc, track));
@@ -339,7 +340,10 @@ TEST(Documents, MadeIntoTmpAndShownOnlyWithAViewerThatIsNotOpenAndATemplate) {
     EXPECT_EQ(recorder.messages.back().number, 5);
     EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 1u);
     for (int i = 0; i < 100 && vtest::ReadFile(install.Path("viewed")).empty(); ++i) QThread::msleep(50);
-    EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/" + made[0]) + "\n");
+    // It was given the package made from the document, beside it.
+    const std::string shown = install.Path("Tmp/" + made[0].substr(0, made[0].size() - 4) + ".docx");
+    EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), shown + "\n");
+    EXPECT_TRUE(fs::exists(shown));
 
     // Once it has ended, a missing template stops the document with public
     // message 2 naming it.

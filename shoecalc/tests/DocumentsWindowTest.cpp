@@ -46,6 +46,7 @@ TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     sctest::StationInstall station(track);
     vtest::ScratchInstall& install = station.Install();
     install.CopyInstalled("Dot");
+    install.CopyInstalled("Xsl/WML");
     install.CopyInstalled("Lang/Shoecalc.xml");
     pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
     vtest::MessageRecorder messages(pub_LANG::kYes);
