@@ -68,15 +68,35 @@ void ApplyUpdate(const std::string& update, bool windows) {
     pub_INI::SetIni("Stationdesk", "UpdateRefused", reason);
 }
 
+// Without a lock nobody could tell whether Stelvar already runs; the user
+// is told, in the language of the settings, instead of a start that does
+// nothing.
+int TellNoLock(int argc, char* argv[], const std::string& lockFile) {
+    QApplication app(argc, argv);
+    pub_LANG::LoadLanguage();
+    vandrel::InstallMessageBoxPresenter();
+    vandrel::InstallQtTranslation(pub_LANG::Code());
+    pub_LANG::ShowMessage(2, lockFile.empty() ? "XDG_RUNTIME_DIR, ~/.cache/vandrel-runtime" : lockFile, "", true);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const bool windows = WantWindows();
-    const std::unique_ptr<QCoreApplication> app =
+    std::unique_ptr<QCoreApplication> app =
         windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
 
     pub_SHELL::InstanceGuard instance("Stelvar");
-    if (!instance.TryAcquire()) return 0;
+    switch (instance.Acquire()) {
+    case pub_SHELL::InstanceLock::Acquired: break;
+    case pub_SHELL::InstanceLock::HeldByOther: return 0;
+    case pub_SHELL::InstanceLock::Unavailable: {
+        const std::string lockFile = pub_SHELL::InstanceGuard::LockFilePath("Stelvar");
+        app.reset();  // the message needs the widgets' application in its place
+        return TellNoLock(argc, argv, lockFile);
+    }
+    }
 
     const std::string tmp = pub_PATH::TmpPath();
     QDir().mkpath(QString::fromStdString(tmp));

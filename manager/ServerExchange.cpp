@@ -62,6 +62,19 @@ bool ServerExchange::Transfer(int mode, const std::string& path, const std::stri
     constexpr std::int64_t kMegabyte = 1024 * 1024;
     const auto mb = vandrel::number::ParseInteger(pub_INI::GetIni("Stationdesk", "MaxAnswerMB"));
     transfer.MaxAnswerBytes = (mb && *mb > 0 && *mb < (INT64_MAX / kMegabyte) ? *mb : 256) * kMegabyte;
+    // A server that stops sending, or sends a byte now and then, is given up:
+    // IdleTimeoutSeconds (60) without a byte, or less than MinBytesPerSecond
+    // (256) over MinRateSeconds (60); 0 switches either off.
+    auto setting = [](const char* key, long fallback) {
+        const auto v = vandrel::number::ParseInteger(pub_INI::GetIni("Stationdesk", key));
+        return v && *v >= 0 && *v <= 86400 * 7 ? static_cast<long>(*v) : fallback;
+    };
+    transfer.IdleTimeoutSeconds = static_cast<int>(setting("IdleTimeoutSeconds", 60));
+    transfer.MinBytesPerSecond = setting("MinBytesPerSecond", 256);
+    transfer.MinRateSeconds = static_cast<int>(setting("MinRateSeconds", 60));
+    // The login and password go in the request: over plain HTTP only to this
+    // machine, unless the administrator has decided otherwise.
+    transfer.AllowPlainHttp = pub_INI::GetIni("Stationdesk", "AllowPlainHttp") == "1";
     frm_TRANSFER window(transfer, mode, &m_main);
     window.exec();
     return window.Succeeded();
@@ -78,6 +91,9 @@ void ServerExchange::Import() {
     // shown as an empty window.
     vandrel::ImportList readable;
     if (!vandrel::TakeImportList(archive, listPath, error) || !readable.Load(listPath, error)) {
+        // What was refused does not wait in Tmp/ for the launcher's next start.
+        std::remove(archive.c_str());
+        std::remove(listPath.c_str());
         pub_LANG::ShowReason(8, error);
         return;
     }
@@ -90,6 +106,7 @@ void ServerExchange::Import() {
         std::vector<std::string> installed;
         std::string why;
         if (!vandrel::InstallStations(answer, pub_PATH::DataPath(), tmp, ticked, installed, why)) {
+            std::remove(answer.c_str());
             // Of the import window, which is open.
             pub_LANG::ShowReason(2, why);
             return false;

@@ -156,6 +156,7 @@ const char* NetworkTag(vandrel::NetworkReason why) {
     case vandrel::NetworkReason::Timeout: return reason::kNetTimeout;
     case vandrel::NetworkReason::Certificate: return reason::kNetCertificate;
     case vandrel::NetworkReason::Empty: return reason::kNetEmpty;
+    case vandrel::NetworkReason::TooSlow: return reason::kNetSlow;
     default: return reason::kNetOther;
     }
 }
@@ -192,6 +193,9 @@ void frm_TRANSFER::ShowFailure() const {
         break;
     case TransferResult::CannotRead:
         show(8, reason::Tagged(reason::kNetRead, m_transfer.StatusText()));
+        break;
+    case TransferResult::PlainHttp:
+        show(8, reason::Tagged(reason::kNetPlain, m_transfer.StatusText()));
         break;
     case TransferResult::Running:
     case TransferResult::Succeeded:

@@ -20,6 +20,10 @@ inline constexpr const char* kArchiveUnreadable = "archive.unreadable";
 inline constexpr const char* kArchiveUnsafe = "archive.unsafe";
 inline constexpr const char* kArchiveTooLarge = "archive.too_large";
 inline constexpr const char* kArchiveFailed = "archive.failed";
+// Found on an archive's listing, before any of it is unpacked: a file that
+// has no place in an archive of its kind, or one above the bound of its kind.
+inline constexpr const char* kArchiveUnexpected = "archive.unexpected";
+inline constexpr const char* kArchiveFileTooLarge = "archive.file_too_large";
 inline constexpr const char* kUpdateNoKey = "update.no_key";
 inline constexpr const char* kUpdateUnsigned = "update.unsigned";
 inline constexpr const char* kUpdateNotNewer = "update.not_newer";
@@ -56,6 +60,8 @@ inline constexpr const char* kNetTimeout = "net.timeout";
 inline constexpr const char* kNetCertificate = "net.certificate";
 inline constexpr const char* kNetEmpty = "net.empty";  // the server closed without a word
 inline constexpr const char* kNetOther = "net.other";
+inline constexpr const char* kNetSlow = "net.slow";    // below MinBytesPerSecond
+inline constexpr const char* kNetPlain = "net.plain";  // a password over plain http to a network address
 inline constexpr const char* kNetWrite = "net.write";  // the answer could not be written
 inline constexpr const char* kNetRead = "net.read";    // the file to send could not be read
 

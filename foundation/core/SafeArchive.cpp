@@ -9,6 +9,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -37,11 +38,17 @@ bool SafeRelative(const std::string& path) {
 
 }  // namespace
 
-std::int64_t UnpackedSizeLimit() {
+std::int64_t SizeLimitSetting(const char* key, std::int64_t defaultMB) {
     constexpr std::int64_t kMegabyte = 1024 * 1024;
-    const auto mb = number::ParseInteger(pub_INI::GetIni("Stationdesk", "MaxUnpackedMB"));
-    return (mb && *mb > 0 && *mb < (INT64_MAX / kMegabyte) ? *mb : 1024) * kMegabyte;
+    const auto mb = number::ParseInteger(pub_INI::GetIni("Stationdesk", key));
+    return (mb && *mb > 0 && *mb < (INT64_MAX / kMegabyte) ? *mb : defaultMB) * kMegabyte;
 }
+
+std::int64_t UnpackedSizeLimit() { return SizeLimitSetting("MaxUnpackedMB", 1024); }
+// The largest station documents in use are a few megabytes; a list of the
+// stations of a whole railway is well below one.
+std::int64_t StationFileLimit() { return SizeLimitSetting("MaxStationMB", 64); }
+std::int64_t ListFileLimit() { return SizeLimitSetting("MaxListMB", 8); }
 
 std::string PrivateFolder(const std::string& parent, const std::string& prefix) {
     return pub_PATH::StripTrailingSlash(parent) + "/" + prefix + " " + pub_CONV::FileStamp() + " " +
@@ -112,9 +119,50 @@ unsigned long long DeclaredSize(const std::vector<ArchiveEntry>& entries) {
     return total;
 }
 
+ListingCheck ExpectFiles(std::function<bool(const std::string& name)> expected, std::int64_t maxFileBytes) {
+    return [expected = std::move(expected), maxFileBytes](const std::vector<ArchiveEntry>& entries, std::string& error) {
+        std::vector<std::string> names;
+        for (const ArchiveEntry& e : entries) {
+            if (e.folder) continue;
+            const std::string name = e.path.substr(e.path.find_last_of("/\\") + 1);
+            if (!expected(name) || std::find(names.begin(), names.end(), name) != names.end()) {
+                error = reason::Tagged(reason::kArchiveUnexpected, "The archive holds a file that is not expected here: " + e.path);
+                return false;
+            }
+            if (e.size > static_cast<unsigned long long>(maxFileBytes)) {
+                error = reason::Tagged(reason::kArchiveFileTooLarge,
+                                       e.path + " unpacks to more than " + number::Integer(maxFileBytes / (1024 * 1024)) + " MB");
+                return false;
+            }
+            names.push_back(name);
+        }
+        return true;
+    };
+}
+
+bool ExtractMembers(const std::string& archive, const std::string& folder, const std::vector<std::string>& names,
+                    std::string& error) {
+    std::error_code ec;
+    if (fs::exists(folder, ec) || !fs::create_directories(folder, ec)) {
+        error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folder " + folder);
+        return false;
+    }
+    // -spd: the names are names, not wildcards; "--" ends the switches, so
+    // that no name is read as one.
+    std::vector<std::string> args{"x", archive, "-spd", "-aoa", "-o" + pub_PATH::StripTrailingSlash(folder), "--"};
+    args.insert(args.end(), names.begin(), names.end());
+    if (pub_SHELL::RunAndWait(pub_SHELL::CommandLine{pub_PATH::ArchiverPath(), args, {}}) != 0) {
+        error = reason::Tagged(reason::kArchiveFailed, "The archiver could not unpack the archive");
+        return false;
+    }
+    return true;
+}
+
 bool UnpackPrivately(const std::string& archive, const std::string& folder, bool keepPaths,
-                     std::vector<ArchiveEntry>& entries, std::string& error, std::int64_t maxUnpackedBytes) {
+                     std::vector<ArchiveEntry>& entries, std::string& error, std::int64_t maxUnpackedBytes,
+                     const ListingCheck& check) {
     if (!ListArchive(archive, entries, error)) return false;
+    if (check && !check(entries, error)) return false;
     const std::int64_t limit = maxUnpackedBytes < 0 ? UnpackedSizeLimit() : maxUnpackedBytes;
     if (DeclaredSize(entries) > static_cast<unsigned long long>(limit)) {
         error = reason::Tagged(reason::kArchiveTooLarge,

@@ -10,6 +10,7 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -319,6 +320,10 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
         return fail(CoreError::Encoding, "The document is declared in an encoding the programs do not write",
                     "The file is as it was");
     const std::string notSaved = "The document was not saved; the file on disk is as it was";
+    // Held from the temporary file's first byte to the rename, so that the
+    // manager's clean-up never takes the temporary file for a leftover.
+    const auto guard = GuardStationFile(path);
+    if (!guard) return fail(CoreError::Busy, "Another program is writing the document at this moment", notSaved);
 
     std::string ioError;
     if (form == StationForm::OnDisk) {
@@ -399,12 +404,26 @@ LockStep LockStationFile(const std::string& path, const std::function<bool()>& s
 }
 
 int RemoveStaleStationTemporaries(const std::string& folder) {
-    static const QRegularExpression temporary(QStringLiteral("^[0-9]{1,6}_TRA\\.xml\\.[A-Za-z0-9]{6}$"),
+    static const QRegularExpression temporary(QStringLiteral("^([0-9]{1,6}_TRA\\.xml)\\.[A-Za-z0-9]{6}$"),
                                               QRegularExpression::CaseInsensitiveOption);
+    // A lock taken less than this after a file was last written may still be
+    // its writer's: the times of files are not exact to the second everywhere.
+    constexpr long long kMarginSeconds = 2;
     const QDir dir(QString::fromStdString(folder));
     int removed = 0;
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (entry.isSymLink() || !temporary.match(entry.fileName()).hasMatch()) continue;
+        const QRegularExpressionMatch match = temporary.match(entry.fileName());
+        if (entry.isSymLink() || !match.hasMatch()) continue;
+        // Every save holds the document's lock from its first byte to the
+        // rename. When the lock is free, nobody is writing; when a program
+        // holds it, only a file last written before it took the lock is not
+        // that program's.
+        const std::string document = dir.filePath(match.captured(1)).toStdString();
+        const auto guard = GuardStationFile(document, 0, false);
+        if (!guard) {
+            const auto takenAt = StationGuardTakenAt(document);
+            if (!takenAt || entry.lastModified().toSecsSinceEpoch() >= *takenAt - kMarginSeconds) continue;
+        }
         if (QFile::remove(entry.absoluteFilePath())) ++removed;
     }
     return removed;

@@ -90,7 +90,10 @@ bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std:
 void OnAllCores(std::size_t count, const std::function<void(std::size_t)>& work, unsigned perCore = 1);
 
 // Removes temporary files of station documents (`<code>_TRA.xml.XXXXXX`)
-// that a program killed between writing and renaming left in `folder`.
+// that a program killed between writing and renaming left in `folder`: a
+// file is removed only while no program holds its document's lock of the
+// operating system (which every save holds until its rename), or when it
+// was last written before the program that holds the lock now took it.
 // Returns how many were removed.
 int RemoveStaleStationTemporaries(const std::string& folder);
 

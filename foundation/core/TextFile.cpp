@@ -27,6 +27,25 @@ bool IsReadOnlyFile(const std::string& path) {
     return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
 }
 
+namespace {
+
+std::function<void(const std::string&)>& BeforeReplace() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// QSaveFile gives no text for every failure of its rename.
+std::string Why(const QSaveFile& file) {
+    const QString text = file.errorString();
+    if (!text.isEmpty() && text != QLatin1String("Unknown error")) return text.toStdString();
+    return file.error() == QFileDevice::RenameError ? "the new content could not be renamed over the file"
+                                                    : "error " + std::to_string(static_cast<int>(file.error()));
+}
+
+}  // namespace
+
+void SetBeforeReplaceHook(std::function<void(const std::string& path)> hook) { BeforeReplace() = std::move(hook); }
+
 bool WriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
     return WriteFileAtomic(path, [&](const auto& write) { return write(data.data(), data.size()); }, error);
 }
@@ -48,12 +67,16 @@ bool WriteFileAtomic(const std::string& path,
         return file.write(bytes, static_cast<qint64>(size)) == static_cast<qint64>(size);
     };
     if (!produce(write)) {
-        if (error) *error = "Cannot write " + path + ": " + file.errorString().toStdString();
+        if (error) *error = "Cannot write " + path + ": " + Why(file);
         file.cancelWriting();
         return false;
     }
+    if (BeforeReplace()) {
+        file.flush();
+        BeforeReplace()(path);
+    }
     if (!file.commit()) {
-        if (error) *error = "Cannot write " + path + ": " + file.errorString().toStdString();
+        if (error) *error = "Cannot write " + path + ": " + Why(file);
         return false;
     }
     return true;

@@ -20,4 +20,9 @@ bool WriteFileAtomic(const std::string& path,
                      std::string* error = nullptr);
 bool IsReadOnlyFile(const std::string& path);
 
+// For tests of what happens while a file is being replaced: called with the
+// path when its new content is written in full and the rename over it is
+// next. Empty by default.
+void SetBeforeReplaceHook(std::function<void(const std::string& path)> hook);
+
 }  // namespace vandrel

@@ -142,7 +142,13 @@ bool MakePackage(const std::string& folder, const std::string& secretKeyFile, co
             error = "Cannot read " + rel;
             return false;
         }
-        manifest += hash + "  " + rel + "\n";
+        std::error_code ec;
+        const auto size = fs::file_size(folder + "/" + rel, ec);
+        if (ec) {
+            error = "Cannot read " + rel;
+            return false;
+        }
+        manifest += hash + "  " + std::to_string(size) + "  " + rel + "\n";
     }
     unsigned char sig[crypto_sign_BYTES];
     crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(manifest.data()), manifest.size(), sk);
@@ -186,6 +192,24 @@ int CompareVersions(const std::string& a, const std::string& b) {
     }
 }
 
+namespace {
+
+// The manifest's line of one file: "<SHA-256>  <size>  <path>".
+bool ParseFileLine(const std::string& line, std::string& hash, unsigned long long& size, std::string& path) {
+    if (line.size() < 64 + 2 + 1 + 2 + 1 || line.compare(64, 2, "  ") != 0) return false;
+    hash = line.substr(0, 64);
+    if (hash.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    const std::size_t digits = line.find_first_not_of("0123456789", 66);
+    if (digits == std::string::npos || digits == 66 || digits - 66 > 19 || line.compare(digits, 2, "  ") != 0) return false;
+    const auto parsed = number::ParseInteger(line.substr(66, digits - 66));
+    if (!parsed || *parsed < 0) return false;
+    size = static_cast<unsigned long long>(*parsed);
+    path = line.substr(digits + 2);
+    return !path.empty();
+}
+
+}  // namespace
+
 bool ReadManifest(const std::string& text, Manifest& manifest, std::string& error) {
     manifest = Manifest{};
     Manifest read;
@@ -198,11 +222,12 @@ bool ReadManifest(const std::string& text, Manifest& manifest, std::string& erro
     read.version = line.substr(8);
     while (std::getline(in, line)) {
         if (line.empty()) continue;
-        if (line.size() < 67 || line.compare(64, 2, "  ") != 0) {
+        std::string hash, path;
+        unsigned long long size = 0;
+        if (!ParseFileLine(line, hash, size, path)) {
             error = reason::Tagged(reason::kUpdateDamaged, "The manifest of the update is malformed");
             return false;
         }
-        const std::string path = line.substr(66);
         if (!ValidPath(path)) {
             error = reason::Tagged(reason::kUpdateForbidden, "The update names a file outside the installation folder: " + path);
             return false;
@@ -211,7 +236,7 @@ bool ReadManifest(const std::string& text, Manifest& manifest, std::string& erro
             error = reason::Tagged(reason::kUpdateForbidden, "The update would replace a file of the user's own: " + path);
             return false;
         }
-        read.files[path] = line.substr(0, 64);
+        read.files[path] = ManifestFile{hash, size};
     }
     manifest = std::move(read);
     return true;
@@ -220,11 +245,56 @@ bool ReadManifest(const std::string& text, Manifest& manifest, std::string& erro
 namespace {
 
 // An update unpacked into its private folder and checked.
+using Listed = ManifestFile;
+
 struct Staged {
     std::string folder;
     std::string version;
-    std::map<std::string, std::string> listed;  // relative path -> SHA-256
+    std::map<std::string, Listed> listed;  // by relative path
 };
+
+// The manifest and its signature are small: a line a file, and 64 bytes in
+// hexadecimal.
+constexpr unsigned long long kMaxManifestBytes = 4 * 1024 * 1024;
+constexpr unsigned long long kMaxSignatureBytes = 1024;
+
+// The archive's listing against its manifest: the same files, each of the
+// size the manifest gives, and no folder that none of them is in.
+bool ListingMatches(const std::vector<ArchiveEntry>& entries, const std::map<std::string, Listed>& listed,
+                    std::string& error) {
+    std::map<std::string, bool> seen;
+    for (const ArchiveEntry& e : entries) {
+        if (e.path == kManifest || e.path == kSignature) continue;
+        if (e.folder) {
+            const std::string prefix = e.path + "/";
+            const bool holdsAFile = std::any_of(listed.begin(), listed.end(), [&](const auto& l) {
+                return l.first.compare(0, prefix.size(), prefix) == 0;
+            });
+            if (!holdsAFile) {
+                error = reason::Tagged(reason::kUpdateDamaged, "The update holds a folder that its manifest does not list: " + e.path);
+                return false;
+            }
+            continue;
+        }
+        const auto it = listed.find(e.path);
+        if (it == listed.end() || seen[e.path]) {
+            error = reason::Tagged(reason::kUpdateDamaged, "The update holds a file that its manifest does not list: " + e.path);
+            return false;
+        }
+        seen[e.path] = true;
+        if (e.size != it->second.size) {
+            error = reason::Tagged(reason::kUpdateDamaged, "A file of the update is not of the size its manifest gives: " + e.path);
+            return false;
+        }
+    }
+    for (const auto& [rel, file] : listed) {
+        if (!seen[rel]) {
+            error = reason::Tagged(reason::kUpdateDamaged, "A file listed in the manifest is missing from the update: " + rel);
+            return false;
+        }
+    }
+    return true;
+}
 
 bool Stage(const std::string& archive, const std::string& base, const std::string& publicKeyFile, Staged& staged,
            std::string& error) {
@@ -235,13 +305,28 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
         error = reason::Tagged(reason::kUpdateNoKey, "The installation has no public key for updates");
         return false;
     }
+    // Nothing of the update is unpacked before its signature verifies and its
+    // listing matches what the signature covers: first the listing, then
+    // the manifest and its signature alone.
     std::vector<ArchiveEntry> entries;
-    if (!UnpackPrivately(archive, staged.folder, true, entries, error)) return false;
+    if (!ListArchive(archive, entries, error)) return false;
+    auto member = [&entries](const char* name, unsigned long long limit) {
+        const auto count = std::count_if(entries.begin(), entries.end(), [&](const ArchiveEntry& e) { return e.path == name; });
+        const auto it = std::find_if(entries.begin(), entries.end(), [&](const ArchiveEntry& e) { return e.path == name; });
+        return count == 1 && !it->folder && it->size <= limit;
+    };
+    if (!member(kManifest, kMaxManifestBytes) || !member(kSignature, kMaxSignatureBytes)) {
+        error = reason::Tagged(reason::kUpdateUnsigned, "The update carries no signed manifest");
+        return false;
+    }
+    const std::string metaFolder = staged.folder + ".manifest";
+    const FolderRemoval metaCleanup(metaFolder);
+    if (!ExtractMembers(archive, metaFolder, {kManifest, kSignature}, error)) return false;
 
     std::string manifest, sigText;
     unsigned char sig[crypto_sign_BYTES];
-    if (!ReadWholeFile(staged.folder + "/" + kManifest, manifest) ||
-        !ReadWholeFile(staged.folder + "/" + kSignature, sigText) || !FromHex(sigText, sig, sizeof sig)) {
+    if (!ReadWholeFile(metaFolder + "/" + kManifest, manifest) || manifest.size() > kMaxManifestBytes ||
+        !ReadWholeFile(metaFolder + "/" + kSignature, sigText) || !FromHex(sigText, sig, sizeof sig)) {
         error = reason::Tagged(reason::kUpdateUnsigned, "The update carries no signed manifest");
         return false;
     }
@@ -258,6 +343,14 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
         error = reason::Tagged(reason::kUpdateNotNewer, "The update's version " + staged.version + " is not newer than the installed " + installed);
         return false;
     }
+    if (!ListingMatches(entries, staged.listed, error)) return false;
+    // The sizes just compared are the ones the archiver unpacks to, so the
+    // whole of it is bounded by the signed manifest as well.
+    if (!UnpackPrivately(archive, staged.folder, true, entries, error, -1,
+                         [&](const std::vector<ArchiveEntry>& again, std::string& why) {
+                             return ListingMatches(again, staged.listed, why);
+                         }))
+        return false;
     for (const std::string& rel : FilesBelow(staged.folder)) {
         if (rel == kManifest || rel == kSignature) continue;
         const auto it = staged.listed.find(rel);
@@ -266,7 +359,7 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
             return false;
         }
         bool ok = false;
-        if (Sha256Hex(staged.folder + "/" + rel, ok) != it->second || !ok) {
+        if (Sha256Hex(staged.folder + "/" + rel, ok) != it->second.hash || !ok) {
             error = reason::Tagged(reason::kUpdateDamaged, "A file of the update does not match its manifest: " + rel);
             return false;
         }

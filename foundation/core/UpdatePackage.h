@@ -1,6 +1,10 @@
 // Signed program updates. An update archive holds the new program files, a
-// MANIFEST (a first line "VERSION <n.n.n>", then the SHA-256 and relative
-// path of every file) and MANIFEST.sig, an Ed25519 signature of the manifest.
+// MANIFEST (a first line "VERSION <n.n.n>", then a line "<SHA-256>  <size>
+// <relative path>" for every file, the three separated by two blanks) and
+// MANIFEST.sig, an Ed25519 signature of the manifest. Of an archive that
+// arrives, the listing is read first and only the manifest and its signature
+// are unpacked; the rest is unpacked once the signature verifies and the
+// listing holds exactly the files of the manifest, of the sizes it gives.
 // An installation applies an update only when the signature verifies against
 // its public key (`update_key.pub` in the installation folder), its version
 // is newer than the installed one (the file VERSION of the installation
@@ -45,10 +49,15 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
 // there is none.
 std::string InstalledVersion(const std::string& baseFolder);
 
-// A manifest as read: its version and every file's SHA-256 by relative path.
+// A manifest as read: its version and every file's SHA-256 and size by
+// relative path.
+struct ManifestFile {
+    std::string hash;  // SHA-256, hexadecimal
+    unsigned long long size = 0;
+};
 struct Manifest {
     std::string version;
-    std::map<std::string, std::string> files;
+    std::map<std::string, ManifestFile> files;
 };
 // Reads a manifest's text (whose signature has verified) and checks its
 // version and every path: inside the installation folder and none of the

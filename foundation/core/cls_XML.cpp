@@ -125,7 +125,12 @@ cls_XML::EditorOpen cls_XML::OpenForEditing(const std::string& s_CODE) {
 bool cls_XML::EndEditing(bool dropUnsaved) {
     if (dropUnsaved && !Load(m_code)) return false;
     const bool unlocked = SetLocked(false);
-    return Convert() && unlocked;
+    const vandrel::XmlError unlockError = m_error;
+    const bool converted = Convert();
+    // The first failure is the one to tell; a later write that succeeds
+    // must not leave an empty reason behind.
+    if (!unlocked) m_error = unlockError;
+    return converted && unlocked;
 }
 
 xmlNodePtr cls_XML::NewChild(xmlNodePtr x_EL, const std::string& s_TAG) {

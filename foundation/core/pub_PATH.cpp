@@ -94,22 +94,35 @@ std::string InstallationKey(const std::string& text, int length) {
 
 namespace {
 
-// The user's own runtime folder: the desktop session's when it has one, else
-// a folder of the temporary folder that only this user may enter (made here,
-// and used only when it is a real folder of this user's with no rights for
-// others), else the temporary folder itself.
+#ifdef Q_OS_UNIX
+// A folder fit for locks: a real folder, not a link, of this user's, that
+// nobody else may enter.
+bool IsPrivateFolder(const QString& folder) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+#endif
+
+// The user's own runtime folder: the desktop session's when it is private
+// to the user, else a folder of the user's own cache folder that only the
+// user may enter (made here). Never a shared folder such as /tmp, where
+// another user could make the folder or the lock first; empty when there is
+// no private folder at all, and then no lock can be had.
 QString RuntimeFolder() {
 #ifdef Q_OS_UNIX
     const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!session.isEmpty() && QFileInfo(session).isDir()) return session;
-    const QString own = QDir::tempPath() + "/vandrel-runtime-" + QString::number(::getuid());
-    const QByteArray local = QFile::encodeName(own);
-    ::mkdir(local.constData(), 0700);
-    struct stat st {};
-    if (::lstat(local.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-        (st.st_mode & 077) == 0)
-        return own;
-    return QDir::tempPath();
+    if (!session.isEmpty() && QDir::isAbsolutePath(session) && IsPrivateFolder(session)) return session;
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (home.isEmpty() || !QDir::isAbsolutePath(home)) return {};
+        cache = home + "/.cache";
+    }
+    QDir().mkpath(cache);
+    const QString own = cache + "/vandrel-runtime";
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return IsPrivateFolder(own) ? own : QString();
 #else
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!folder.isEmpty() && QDir().mkpath(folder)) return folder;
@@ -120,7 +133,8 @@ QString RuntimeFolder() {
 }  // namespace
 
 std::string RuntimeFilePath(const std::string& name) {
-    return (RuntimeFolder() + '/' + QString::fromStdString(name)).toStdString();
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? std::string() : (folder + '/' + QString::fromStdString(name)).toStdString();
 }
 
 bool IsThroughLink(const std::string& path) { return IsThroughLinkBelow(path, BasePath()); }

@@ -40,7 +40,10 @@ bool UseSystemArchiver();
 // the first `length` hexadecimal digits of its SHA-256.
 std::string InstallationKey(const std::string& text = {}, int length = 16);
 // `name` in the user's own runtime folder (not the shared temporary folder,
-// where another user could occupy a predictable name first).
+// where another user could occupy a predictable name first): the session's
+// XDG_RUNTIME_DIR when it is a real folder of the user's with no rights for
+// others, else `vandrel-runtime` of the user's cache folder, made so. Empty
+// when neither can be had.
 std::string RuntimeFilePath(const std::string& name);
 // Whether `path`, or a folder on the way to it below the installation
 // folder, is a symbolic link; such a path is never written or emptied.

@@ -137,7 +137,11 @@ InstanceGuard::InstanceGuard(const std::string& program)
 
 InstanceGuard::~InstanceGuard() = default;
 
-bool InstanceGuard::TryAcquire() { return m_lock->tryLock(0); }
+InstanceLock InstanceGuard::Acquire() {
+    if (m_lock->fileName().isEmpty()) return InstanceLock::Unavailable;
+    if (m_lock->tryLock(0)) return InstanceLock::Acquired;
+    return m_lock->error() == QLockFile::LockFailedError ? InstanceLock::HeldByOther : InstanceLock::Unavailable;
+}
 
 std::string InstanceGuard::LockFilePath(const std::string& program) {
     return pub_PATH::RuntimeFilePath("vandrel-" + pub_PATH::InstallationKey() + "-" + program + ".lock");

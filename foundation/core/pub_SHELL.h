@@ -62,10 +62,17 @@ int PackArchive(const std::string& file, const std::string& archive);
 
 using pub_CONV::QuoteChar;  // the one of the conversions
 
-// One running instance per installation: held from TryAcquire() until the
+enum class InstanceLock {
+    Acquired,      // this is the only instance
+    HeldByOther,   // another instance of the program runs
+    Unavailable,   // no lock can be taken: no private folder for it, or it cannot be written
+};
+
+// One running instance per installation: held from Acquire() until the
 // guard is destroyed or the process ends, crashed or not. Works across
-// processes through a lock file of the system's temporary folder whose name
-// derives from the installation folder and `program`.
+// processes through a lock file of the user's private runtime folder
+// (pub_PATH::RuntimeFilePath) whose name derives from the installation
+// folder and `program`.
 class InstanceGuard {
 public:
     explicit InstanceGuard(const std::string& program);
@@ -73,7 +80,9 @@ public:
     InstanceGuard(const InstanceGuard&) = delete;
     InstanceGuard& operator=(const InstanceGuard&) = delete;
 
-    bool TryAcquire();
+    InstanceLock Acquire();
+    bool TryAcquire() { return Acquire() == InstanceLock::Acquired; }
+    // The lock file; empty when there is no private folder for it.
     static std::string LockFilePath(const std::string& program);
 
 private:

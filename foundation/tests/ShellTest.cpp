@@ -8,6 +8,9 @@
 #include <QThread>
 
 #include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -91,4 +94,59 @@ TEST(Shell, OneInstancePerInstallation) {
     EXPECT_FALSE(second.TryAcquire());
     pub_SHELL::InstanceGuard other("Stationdesk");
     EXPECT_TRUE(other.TryAcquire());
+}
+
+// The session's runtime folder holds the locks only when it is the user's
+// own, private and not a link; otherwise they go to a private folder of the
+// user's cache folder, and a lock held there still keeps a second instance
+// out.
+TEST(Shell, LocksLiveOnlyInAFolderOfTheUsersOwn) {
+    vtest::ScratchInstall install;
+    const std::string cache = install.Path("cache");
+    const std::string fallback = cache + "/vandrel-runtime/";
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache));
+    const struct {
+        const char* name;
+        std::function<std::string()> make;  // the runtime folder
+        bool used;
+    } cases[] = {
+        {"private", [&] {
+             fs::create_directories(install.Path("own"));
+             fs::permissions(install.Path("own"), fs::perms::owner_all);
+             return install.Path("own");
+         }, true},
+        {"open to others", [&] {
+             fs::create_directories(install.Path("open"));
+             fs::permissions(install.Path("open"), fs::perms::owner_all | fs::perms::others_all);
+             return install.Path("open");
+         }, false},
+        {"a link to a private folder", [&] {
+             fs::create_symlink(install.Path("own"), install.Path("link"));
+             return install.Path("link");
+         }, false},
+        {"relative", [] { return std::string("own"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string runtime = c.make();
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+        const std::string lock = pub_SHELL::InstanceGuard::LockFilePath("Stelvar");
+        EXPECT_EQ(lock.rfind((c.used ? runtime + "/" : fallback), 0), 0u) << lock;
+        pub_SHELL::InstanceGuard first("Stelvar");
+        EXPECT_EQ(first.Acquire(), pub_SHELL::InstanceLock::Acquired);
+        pub_SHELL::InstanceGuard second("Stelvar");
+        EXPECT_EQ(second.Acquire(), pub_SHELL::InstanceLock::HeldByOther);
+    }
+    EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    // With no private folder to be had, there is no lock, and it says so.
+    fs::permissions(fallback, fs::perms::owner_all | fs::perms::others_all);
+    pub_SHELL::InstanceGuard none("Stelvar");
+    EXPECT_EQ(none.Acquire(), pub_SHELL::InstanceLock::Unavailable);
+
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    if (runtimeBefore.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    if (cacheBefore.isEmpty()) qunsetenv("XDG_CACHE_HOME");
 }

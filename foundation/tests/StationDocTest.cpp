@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "StationFile.h"
 #include "StationGuard.h"
+#include "TextFile.h"
 #include "cls_XML.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
@@ -240,8 +241,41 @@ TEST_F(StationDocument, EverySpellingOfAPathTakesTheSameGuard) {
     Put("000007", vtest::StationXml("7"));
     const auto held = vandrel::GuardStationFile(install.Path("Data/../Data/000007_TRA.xml"));
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0), nullptr);
-    EXPECT_NE(vandrel::GuardStationFile(install.Path("Data/000008_TRA.xml"), 0), nullptr);
+    EXPECT_EQ(vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0, false), nullptr);
+    EXPECT_NE(vandrel::GuardStationFile(install.Path("Data/000008_TRA.xml"), 0, false), nullptr);
+    // The holder itself may take it again, as an editor saves while it holds
+    // the lock to set the flag; the lock stays until the last hold goes.
+    {
+        const auto again = vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0);
+        EXPECT_NE(again, nullptr);
+    }
+    EXPECT_EQ(vandrel::GuardStationFile(install.Path("Data/000007_TRA.xml"), 0, false), nullptr);
+}
+
+// A save whose rename fails says why, rather than an empty reason.
+TEST_F(StationDocument, AFailedRenameSaysWhy) {
+    Put("000031", vtest::StationXml("31", "pr_locked=\"1\""));
+    cls_XML doc;
+    ASSERT_TRUE(doc.Load("000031"));
+    const std::string path = install.Path("Data/000031_TRA.xml");
+    // Between the write and the rename, a folder takes the document's place.
+    vandrel::SetBeforeReplaceHook([&](const std::string&) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directories(path + "/in-the-way");
+    });
+    EXPECT_FALSE(doc.SetLocked(false));
+    vandrel::SetBeforeReplaceHook(nullptr);
+    const std::string why = doc.LastError().ToString();
+    EXPECT_TRUE(doc.LastError().Is(vandrel::CoreError::WriteFailed)) << why;
+    const auto reason = why.find("000031_TRA.xml: ");
+    ASSERT_NE(reason, std::string::npos) << why;
+    ASSERT_GT(why.size(), reason + 16);
+    EXPECT_NE(why[reason + 16], '(') << why;  // a reason follows, not at once the file's name
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/in-the-way"));
+
+    std::filesystem::remove_all(path);
+    EXPECT_TRUE(doc.SetLocked(false));
+    EXPECT_EQ(vandrel::IsLockedOnDisk(path), std::optional<bool>(false));
 }
 
 TEST_F(StationDocument, ASummaryAgreesWithLoadingAndRefusesWhatLoadingRefuses) {

@@ -18,11 +18,20 @@ QString SingleInstance::ServerName(const std::string& program) {
 
 bool SingleInstance::Check() {
     const QString name = ServerName(m_program);
-    if (m_guard.TryAcquire()) {
+    switch (m_guard.Acquire()) {
+    case pub_SHELL::InstanceLock::Acquired:
         // A socket left by a crashed instance would stop listen().
         QLocalServer::removeServer(name);
         m_server.listen(name);
         return true;
+    case pub_SHELL::InstanceLock::Unavailable: {
+        // Not a second instance: no lock can be had, and the user is told
+        // why rather than the program ending without a word.
+        const std::string file = pub_SHELL::InstanceGuard::LockFilePath(m_program);
+        pub_LANG::ShowMessage(10, file.empty() ? "XDG_RUNTIME_DIR, ~/.cache/vandrel-runtime" : file, "", true);
+        return false;
+    }
+    case pub_SHELL::InstanceLock::HeldByOther: break;
     }
     pub_LANG::ShowMessage(1, "", "", true);
     RaiseInstance(m_program);

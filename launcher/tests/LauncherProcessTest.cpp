@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,7 +92,8 @@ public:
         for (const auto& [path, content] : files) {
             install.Write("Tmp/craft/" + path, content);
             bool ok = false;
-            manifest += vandrel::update::Sha256Hex(folder + "/" + path, ok) + "  " + path + "\n";
+            manifest += vandrel::update::Sha256Hex(folder + "/" + path, ok) + "  " + std::to_string(content.size()) + "  " +
+                        path + "\n";
             names << QString::fromStdString(path);
         }
         std::string hex = vtest::ReadFile(install.Path("keys/trusted.sec"));
@@ -178,6 +181,15 @@ TEST_F(Launcher, AnUpdateThatFailsItsChecksIsRefusedWhole) {
              QProcess p;
              p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/extra")));
              p.start(VANDREL_ARCHIVER, {"a", "-t7z", QString::fromStdString(archive), "Shoecalc"});
+             p.waitForFinished(60000);
+             return archive;
+         }},
+        {"a file of another size than its manifest gives", [](Launcher& t) {
+             const std::string archive = t.MakeUpdate();
+             t.install.Write("Tmp/bigger/Actwriter", "a new program, and then some");
+             QProcess p;
+             p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/bigger")));
+             p.start(VANDREL_ARCHIVER, {"a", "-t7z", QString::fromStdString(archive), "Actwriter"});
              p.waitForFinished(60000);
              return archive;
          }},
@@ -319,4 +331,47 @@ TEST_F(Launcher, AMissingManagerEndsWithoutASign) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_TRUE(p.readAllStandardError().isEmpty());
+}
+
+// Another local user made the runtime folder first: the locks go to a
+// private folder of the user's own cache folder, and one Stelvar is still
+// all there is. Where no private folder can be had at all, Stelvar says so
+// rather than ending without a word.
+TEST_F(Launcher, ARuntimeFolderOfAnotherUserIsNotUsed) {
+    if (::getuid() != 0) GTEST_SKIP() << "making a folder of another user needs root";
+    const std::string run = install.Path("run");
+    const std::string cache = install.Path("cache");
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+    ASSERT_EQ(::chown(run.c_str(), 65534, 65534), 0);
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(run));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache));
+    {
+        pub_SHELL::InstanceGuard running("Stelvar");
+        ASSERT_EQ(running.Acquire(), pub_SHELL::InstanceLock::Acquired);
+        EXPECT_EQ(pub_SHELL::InstanceGuard::LockFilePath("Stelvar").rfind(cache + "/vandrel-runtime/", 0), 0u);
+        EXPECT_TRUE(fs::is_empty(run));
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(ManagerLog(false), "");  // the second Stelvar found the first
+    }
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ManagerLog(), "0|maximized\n");
+
+    // The private folder too belongs to someone else now.
+    fs::remove(install.Path("manager.log"));
+    ASSERT_EQ(::chown((cache + "/vandrel-runtime").c_str(), 65534, 65534), 0);
+    install.CopyInstalled("Lang/Stelvar.xml");
+    const std::string log = install.Path("messages.log");
+    qputenv("VANDREL_MESSAGE_LOG", QByteArray::fromStdString(log));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_EQ(Run(), 1);
+    qunsetenv("VANDREL_MESSAGE_LOG");
+    EXPECT_EQ(ManagerLog(false), "");
+    EXPECT_EQ(vtest::ReadFile(log).rfind("1|Стелвар|Стелвар не може перевірити", 0), 0u) << vtest::ReadFile(log);
+
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    if (runtimeBefore.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    if (cacheBefore.isEmpty()) qunsetenv("XDG_CACHE_HOME");
 }

@@ -85,7 +85,9 @@ bool TakeImportList(const std::string& archive, const std::string& listPath, std
     const std::string folder = PrivateFolder(fs::path(listPath).parent_path().string(), "ImportList");
     const FolderRemoval cleanup(folder);
     std::vector<ArchiveEntry> entries;
-    if (!UnpackPrivately(archive, folder, false, entries, error)) return false;
+    // The list and nothing else, and no larger than a list can be.
+    const auto onlyTheList = ExpectFiles([](const std::string& name) { return name == "import_list.xml"; }, ListFileLimit());
+    if (!UnpackPrivately(archive, folder, false, entries, error, -1, onlyTheList)) return false;
     const std::string unpacked = folder + "/import_list.xml";
     if (!fs::is_regular_file(fs::symlink_status(unpacked))) {
         error = reason::Tagged(reason::kAnswerNoList, "The archive holds no import_list.xml");
@@ -106,7 +108,13 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
     const std::string folder = PrivateFolder(tmpFolder, "Import");
     const FolderRemoval cleanup(folder);
     std::vector<ArchiveEntry> entries;
-    if (!UnpackPrivately(archive, folder, false, entries, error)) return false;
+    // Documents of the stations asked for, each no larger than a station
+    // document can be; anything else refuses the answer unpacked.
+    const auto askedFor = [&wanted](const std::string& name) {
+        const std::string code = pub_PATH::CodeFromFileName(name);
+        return !code.empty() && name == code + "_TRA.xml" && std::find(wanted.begin(), wanted.end(), code) != wanted.end();
+    };
+    if (!UnpackPrivately(archive, folder, false, entries, error, -1, ExpectFiles(askedFor, StationFileLimit()))) return false;
 
     std::vector<std::pair<std::string, std::string>> moves;  // unpacked file, code
     for (const auto& e : fs::directory_iterator(folder)) {

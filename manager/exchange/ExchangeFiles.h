@@ -35,11 +35,16 @@ private:
 };
 
 // Unpacks the downloaded import list archive privately and takes from it
-// only import_list.xml, which it writes to `listPath`.
+// only import_list.xml, which it writes to `listPath`. An archive that holds
+// any other file, or a list above ListFileLimit(), is refused on its listing
+// before anything is unpacked.
 bool TakeImportList(const std::string& archive, const std::string& listPath, std::string& error);
 
 // Unpacks the server's answer into a private folder of `tmpFolder` and moves
 // its station documents into `dataFolder`, replacing those of the same names.
+// An answer that holds a file other than the documents of `wanted`, or one
+// above StationFileLimit(), is refused on its listing before anything is
+// unpacked.
 // Every file of the answer must be named like a station document, be one, be
 // of the station its name gives, and be one of `wanted`; a local document
 // that an editor holds locked is not replaced. Otherwise nothing at all is

@@ -7,12 +7,15 @@
 
 #include <QByteArray>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace vandrel {
@@ -20,11 +23,13 @@ namespace vandrel {
 struct cls_XMLHTTP_FileTransfer::Curl {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
+    CURLU* url = nullptr;
     curl_slist* headers = nullptr;
     ~Curl() {
         if (multi && easy) curl_multi_remove_handle(multi, easy);
         if (easy) curl_easy_cleanup(easy);
         if (multi) curl_multi_cleanup(multi);
+        if (url) curl_url_cleanup(url);
         if (headers) curl_slist_free_all(headers);
     }
 };
@@ -38,6 +43,43 @@ void GlobalInit() {
 
 std::string Encode(const std::string& value) {
     return QByteArray::fromStdString(value).toPercentEncoding().toStdString();
+}
+
+struct CurlText {
+    char* text = nullptr;
+    ~CurlText() { curl_free(text); }
+};
+
+// The URL as the client itself reads it, so that the check and the request
+// see the same host; null when it is no URL. A URL without a scheme is
+// read as http, as the client would.
+CURLU* ParseUrl(const std::string& url) {
+    CURLU* h = curl_url();
+    if (h && curl_url_set(h, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+        return h;
+    curl_url_cleanup(h);
+    return nullptr;
+}
+
+bool IsLoopbackHost(std::string host) {
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (host == "localhost") return true;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    in_addr v4{};
+    if (::inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
+    return false;
+}
+
+bool SafeForPassword(CURLU* url) {
+    CurlText scheme, host;
+    if (curl_url_get(url, CURLUPART_SCHEME, &scheme.text, 0) != CURLUE_OK ||
+        curl_url_get(url, CURLUPART_HOST, &host.text, 0) != CURLUE_OK)
+        return false;
+    std::string s = scheme.text;
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s == "https" || (s == "http" && IsLoopbackHost(host.text));
 }
 
 }  // namespace
@@ -61,6 +103,13 @@ void cls_XMLHTTP_FileTransfer::DropAnswerFile() {
 std::string cls_XMLHTTP_FileTransfer::RequestUrl(const std::string& base, const std::string& path,
                                                  const std::string& login, const std::string& password) {
     return base + path + "?login=" + Encode(login) + "&pass=" + Encode(password);
+}
+
+bool cls_XMLHTTP_FileTransfer::IsSafeForPassword(const std::string& url) {
+    CURLU* parsed = ParseUrl(url);
+    const bool safe = parsed && SafeForPassword(parsed);
+    curl_url_cleanup(parsed);
+    return safe;
 }
 
 bool cls_XMLHTTP_FileTransfer::UploadBody(const std::string& file, std::string& body, std::string& error) {
@@ -96,6 +145,7 @@ std::size_t cls_XMLHTTP_FileTransfer::OnHeader(char* data, std::size_t size, std
         t->m_statusText = text;
         t->SetState(2);
     }
+    t->Touch();
     return size * count;
 }
 
@@ -103,6 +153,7 @@ std::size_t cls_XMLHTTP_FileTransfer::OnBody(char* data, std::size_t size, std::
     auto* t = static_cast<cls_XMLHTTP_FileTransfer*>(self);
     const std::size_t bytes = size * count;
     t->m_received += static_cast<std::int64_t>(bytes);
+    t->Touch();
     t->SetState(3);
     // Returning less than was given makes the client end the request.
     if (t->MaxAnswerBytes > 0 && t->m_received > t->MaxAnswerBytes) return 0;
@@ -115,6 +166,7 @@ std::size_t cls_XMLHTTP_FileTransfer::OnBody(char* data, std::size_t size, std::
 
 int cls_XMLHTTP_FileTransfer::OnProgress(void* self, std::int64_t, std::int64_t, std::int64_t upTotal, std::int64_t up) {
     auto* t = static_cast<cls_XMLHTTP_FileTransfer*>(self);
+    if (up != t->m_sent) t->Touch();
     t->m_sent = up;
     if (!t->m_requestSent && t->m_curl) {
         // The headers of the request count once they are out; a body, once
@@ -137,6 +189,22 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
     m_writeFailed = false;
     m_statusText.clear();
     m_body.clear();
+    const std::string url = RequestUrl(BaseUrl, Url, Login, Password);
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(ParseUrl(url), &curl_url_cleanup);
+    if (!parsed) {
+        // What the client cannot read is not sent anywhere in the client's own
+        // second reading either.
+        m_statusText = "The address cannot be read: " + BaseUrl + Url;
+        m_reason = NetworkReason::Resolve;
+        m_result = TransferResult::Network;
+        return false;
+    }
+    if (!AllowPlainHttp && !SafeForPassword(parsed.get())) {
+        // The password would cross the network readable by anyone on the way.
+        m_statusText = BaseUrl + Url;
+        m_result = TransferResult::PlainHttp;
+        return false;
+    }
     if (upload) {
         std::string error;
         if (!UploadBody(SrcFilePath, m_body, error)) {
@@ -162,8 +230,9 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
     m_curl->multi = curl_multi_init();
     m_curl->easy = curl_easy_init();
     CURL* e = m_curl->easy;
-    const std::string url = RequestUrl(BaseUrl, Url, Login, Password);
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    // The request goes to the URL just checked, not to a second reading of it.
+    m_curl->url = parsed.release();
+    curl_easy_setopt(e, CURLOPT_CURLU, m_curl->url);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -185,7 +254,12 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, m_body.data());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_body.size()));
     }
+    if (MinBytesPerSecond > 0 && MinRateSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, MinBytesPerSecond);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(MinRateSeconds));
+    }
     curl_multi_add_handle(m_curl->multi, e);
+    Touch();
     SetState(1);
     return true;
 }
@@ -201,8 +275,22 @@ bool cls_XMLHTTP_FileTransfer::Step(int waitMs) {
             return true;
         }
     }
+    if (IdleTimeoutSeconds > 0 && std::chrono::steady_clock::now() - m_lastActivity > std::chrono::seconds(IdleTimeoutSeconds)) {
+        TimedOut();
+        return true;
+    }
     if (running > 0) curl_multi_poll(m_curl->multi, nullptr, 0, waitMs, nullptr);
     return false;
+}
+
+void cls_XMLHTTP_FileTransfer::TimedOut() {
+    m_curl.reset();
+    DropAnswerFile();
+    m_status = 0;
+    m_statusText = "No data for " + std::to_string(IdleTimeoutSeconds) + " s";
+    m_reason = NetworkReason::Timeout;
+    m_result = TransferResult::Network;
+    SetState(4);
 }
 
 namespace {
@@ -236,6 +324,11 @@ NetworkReason ReasonOf(CURLcode code) {
 void cls_XMLHTTP_FileTransfer::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK) curl_easy_getinfo(m_curl->easy, CURLINFO_RESPONSE_CODE, &m_status);
+    // The only time limit the client itself keeps, once connected, is the
+    // minimum rate.
+    curl_off_t connected = 0;
+    curl_easy_getinfo(m_curl->easy, CURLINFO_CONNECT_TIME_T, &connected);
+    const bool tooSlow = code == CURLE_OPERATION_TIMEDOUT && connected > 0 && MinBytesPerSecond > 0;
     m_curl.reset();  // the request object is released once the request has ended
     bool closed = true;
     if (m_answer) closed = std::fclose(m_answer) == 0;
@@ -248,7 +341,7 @@ void cls_XMLHTTP_FileTransfer::Finish(int curlCode) {
     } else if (code != CURLE_OK) {
         m_status = 0;
         m_statusText = curl_easy_strerror(code);
-        m_reason = ReasonOf(code);
+        m_reason = tooSlow ? NetworkReason::TooSlow : ReasonOf(code);
         m_result = TransferResult::Network;
     } else if (m_status != 200) {
         m_result = TransferResult::HttpStatus;

@@ -6,9 +6,14 @@
 // time. The answer goes straight to a temporary file beside DestFilePath, so
 // that its size is bounded by the disk and not by memory, and is renamed to
 // DestFilePath only when the status is 200; an answer above MaxAnswerBytes is
-// cut off at once. Failures are states, never exceptions.
+// cut off at once. A server that sends nothing for IdleTimeoutSeconds, or
+// less than MinBytesPerSecond over MinRateSeconds, is given up. The login and
+// password travel in the URL, so a plain http:// address is spoken to only
+// on this machine's own loopback unless AllowPlainHttp says otherwise.
+// Failures are states, never exceptions.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -27,11 +32,14 @@ enum class TransferResult {
     TooLarge,      // the answer grew beyond MaxAnswerBytes
     CannotWrite,   // the answer could not be written to DestFilePath's folder
     CannotRead,    // the source file of an upload could not be read
+    PlainHttp,     // an http:// address that is not a loopback one, refused unsent
 };
 
 // Why a request got no answer, for the user's language.
-// Empty: the server closed the connection without a word.
-enum class NetworkReason { None, Resolve, Connect, Timeout, Certificate, Other, Empty };
+// Empty: the server closed the connection without a word; Timeout: nothing
+// came or went for IdleTimeoutSeconds; TooSlow: less than MinBytesPerSecond
+// over MinRateSeconds.
+enum class NetworkReason { None, Resolve, Connect, Timeout, Certificate, Other, Empty, TooSlow };
 
 class cls_XMLHTTP_FileTransfer {
 public:
@@ -51,6 +59,13 @@ public:
     // chain to; empty: the system's store. A certificate that does not
     // verify, or a name it was not made for, ends the request unsent.
     std::string CaFile;
+    // Plain HTTP to a host other than a loopback address; off unless the
+    // administrator allows it (AllowPlainHttp=1).
+    bool AllowPlainHttp = false;
+    // 0: no bound.
+    int IdleTimeoutSeconds = 60;
+    long MinBytesPerSecond = 0;
+    int MinRateSeconds = 0;
 
     // Called at every change of ReadyState (0 to 4).
     std::function<void(int)> OnStateChange;
@@ -88,10 +103,15 @@ public:
     // The upload body: a `root` element declaring the datatypes namespace,
     // with one FILE child of type bin.base64 holding the whole file.
     static bool UploadBody(const std::string& file, std::string& body, std::string& error);
+    // Whether `url` may carry a password: https, or http to a loopback
+    // address (127.0.0.0/8, ::1, localhost), read as the client reads it.
+    static bool IsSafeForPassword(const std::string& url);
 
 private:
     void SetState(int state);
     void Finish(int curlCode);
+    void TimedOut();
+    void Touch() { m_lastActivity = std::chrono::steady_clock::now(); }
     void DropAnswerFile();
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -111,6 +131,7 @@ private:
     NetworkReason m_reason = NetworkReason::None;
     long m_status = 0;
     std::string m_statusText;
+    std::chrono::steady_clock::time_point m_lastActivity;
 };
 
 }  // namespace vandrel

@@ -32,8 +32,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <filesystem>
 #include <deque>
+#include <fstream>
+#include <thread>
 #include <functional>
 #include <map>
 
@@ -101,6 +104,8 @@ public:
     bool hangUp = false;    // close as soon as the request begins, answering nothing
     bool plainAtOnce = false;  // speak plain HTTP before the client said a word (to a TLS client)
     QByteArray reasonPhrase = "Fake";
+    bool drip = false;  // the headers, then a byte of the answer every 300 ms
+    int requests = 0;   // requests answered or held
     FakeServer() {
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, [this] {
@@ -113,7 +118,17 @@ public:
                         return;
                     }
                     m_request += s->readAll();
-                    if (silent || !m_request.contains("\r\n\r\n")) return;
+                    if (!m_request.contains("\r\n\r\n")) return;
+                    ++requests;
+                    if (silent) return;
+                    if (drip) {
+                        s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+                        auto* timer = new QTimer(s);
+                        QObject::connect(timer, &QTimer::timeout, s, [s] { s->write("x"); });
+                        timer->start(300);
+                        m_request.clear();
+                        return;
+                    }
                     // The body of a POST may follow; answer once the headers are in.
                     const QByteArray answer = answers.empty() ? QByteArray() : answers.front();
                     if (!answers.empty()) answers.pop_front();
@@ -207,6 +222,31 @@ protected:
     cls_XML xml;
     ModalDriver driver;
 };
+
+// 900 MB of zeros as one member "zeros" of a 7z archive of about 200 KB,
+// made once for the build and kept there. The zeros come from a sparse
+// file, so making it takes no room on the disk either.
+std::string ZerosArchive() {
+    const std::string folder = std::string(VANDREL_BINARY_DIR) + "/test-data";
+    const std::string archive = folder + "/zeros-900M.7z";
+    if (fs::exists(archive)) return archive;
+    fs::create_directories(folder);
+    const std::string source = folder + "/zeros";
+    {
+        std::ofstream(source, std::ios::binary | std::ios::trunc);
+    }
+    fs::resize_file(source, 900ull * 1024 * 1024);
+    const std::string partial = archive + ".part";
+    fs::remove(partial);
+    QProcess p;
+    p.setWorkingDirectory(Q(folder));
+    p.start(VANDREL_ARCHIVER, {"a", "-t7z", "-mx1", Q(partial), "zeros"});
+    const bool packed = p.waitForFinished(600000) && p.exitCode() == 0;
+    fs::remove(source);
+    if (!packed) return {};
+    fs::rename(partial, archive);
+    return archive;
+}
 
 }  // namespace
 
@@ -554,11 +594,8 @@ TEST_F(Exchange, AnArchiveBombIsRefusedBeforeAnythingIsUnpacked) {
     EXPECT_NE(messages.messages[0].text.find("перевищив би допустимий розмір"), std::string::npos) << messages.messages[0].text;
     EXPECT_EQ(messages.messages[0].text.find("[archive"), std::string::npos) << messages.messages[0].text;
     EXPECT_FALSE(driver.seen.contains("frm_IMPORT"));
-    // Only the downloaded archive itself is in Tmp: no folder, no list.
-    std::vector<std::string> tmp;
-    for (const auto& e : fs::directory_iterator(install.Path("Tmp"))) tmp.push_back(e.path().filename().string());
-    ASSERT_EQ(tmp.size(), 1u);
-    EXPECT_EQ(tmp[0].rfind("ImportList ", 0), 0u) << tmp[0];
+    // No folder, no list, and the refused download is gone as well.
+    EXPECT_TRUE(fs::is_empty(install.Path("Tmp")));
 }
 
 TEST_F(Exchange, BadAnswersAreRefusedAndTheDataFolderStaysAsItWas) {
@@ -678,4 +715,153 @@ TEST_F(Exchange, OverHttpsOnlyAVerifiedServerIsSpokenTo) {
     w->Action("mn_IMPORT")->trigger();
     EXPECT_EQ(MessageNumbers(), std::vector<int>{1});
     EXPECT_EQ(vtest::ReadFile(install.Path("Data/452108_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/452108_TRA.xml"));
+}
+
+// Downloads of 900 MB of zeros packed into a few
+// hundred kilobytes, as an unsigned update, as an import list and as an
+// import answer. Each is refused on its listing: Tmp/ never holds more than
+// the download itself, and the download is gone at once.
+TEST_F(Exchange, ADownloadIsCheckedBeforeAnyOfItIsUnpacked) {
+    const std::string zeros = ZerosArchive();
+    ASSERT_FALSE(zeros.empty());
+    std::string error;
+    ASSERT_TRUE(vandrel::update::GenerateKeyPair(install.Path("update_key.pub"), install.Path("key.sec"), error));
+    auto renamed = [&](const char* name) {
+        const std::string copy = install.Path("zeros.7z");
+        fs::copy_file(zeros, copy, fs::copy_options::overwrite_existing);
+        QProcess::execute(VANDREL_ARCHIVER, {"rn", Q(copy), "zeros", name});
+        return QByteArray::fromStdString(vtest::ReadFile(copy));
+    };
+    install.WriteCp1251("list/import_list.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY>"
+                                                "<STATION CODE=\"123456\" TYPE_CODE_REF=\"1\" NAME_FULL_UKR=\"Нова\"/></BODY>");
+    QProcess pack;
+    pack.setWorkingDirectory(Q(install.Path("list")));
+    pack.start(VANDREL_ARCHIVER, {"a", "-t7z", Q(install.Path("list.7z")), "import_list.xml"});
+    ASSERT_TRUE(pack.waitForFinished(60000));
+    const QByteArray list = QByteArray::fromStdString(vtest::ReadFile(install.Path("list.7z")));
+
+    FakeServer fake;
+    pub_INI::SetIni("Stationdesk", "Url", fake.Url());
+    const struct {
+        const char* name;
+        const char* action;
+        std::deque<QByteArray> answers;
+        int message;
+        const char* reason;
+        const char* download;
+    } cases[] = {
+        {"an unsigned update", "mn_UPDATE", {renamed("Actwriter")}, 7, "не має дійсного підпису", "Update "},
+        {"an import list", "mn_IMPORT", {renamed("import_list.xml")}, 8, "більший, ніж допустимо", "ImportList "},
+        {"an import answer", "mn_IMPORT", {list, renamed("123456_TRA.xml")}, 2, "більший, ніж допустимо", "Import "},
+    };
+    auto w = Open();
+    driver.on["frm_IMPORT"] = [](QWidget* dialog) {
+        auto* window = static_cast<frm_IMPORT*>(dialog);
+        QTest::keyClick(window->List(), Qt::Key_A);
+        QTest::mouseClick(window->ImportButton(), Qt::LeftButton);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        fake.answers = c.answers;
+        LogIn();
+        std::atomic<bool> done{false};
+        std::atomic<std::uintmax_t> most{0};
+        std::thread sampler([&] {
+            while (!done) {
+                std::uintmax_t total = 0;
+                std::error_code ec;
+                for (auto it = fs::recursive_directory_iterator(install.Path("Tmp"), ec); !ec && it != fs::recursive_directory_iterator();
+                     it.increment(ec)) {
+                    std::error_code ignored;
+                    if (it->is_regular_file(ignored)) total += it->file_size(ignored);
+                }
+                most = std::max<std::uintmax_t>(most, total);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        w->Action(c.action)->trigger();
+        done = true;
+        sampler.join();
+        EXPECT_LT(most.load(), 1024u * 1024u);
+        ASSERT_EQ(MessageNumbers(), std::vector<int>{c.message});
+        EXPECT_NE(messages.messages[0].text.find(c.reason), std::string::npos) << messages.messages[0].text;
+        for (const auto& e : fs::directory_iterator(install.Path("Tmp")))
+            EXPECT_NE(e.path().filename().string().rfind(c.download, 0), 0u) << e.path();
+        EXPECT_FALSE(fs::exists(install.Path("Data/123456_TRA.xml")));
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+    }
+}
+
+// A server that never answers, and one that sends a byte now and then, hold
+// no transfer for ever: each is given up with its reason.
+TEST_F(Exchange, ASilentOrDrippingServerIsGivenUpWithItsReason) {
+    pub_INI::SetIni("Stationdesk", "IdleTimeoutSeconds", "1");
+    pub_INI::SetIni("Stationdesk", "MinBytesPerSecond", "100");
+    pub_INI::SetIni("Stationdesk", "MinRateSeconds", "2");
+    const struct {
+        const char* name;
+        bool drip;
+        const char* reason;
+    } cases[] = {
+        {"silent", false, "Час очікування відповіді сервера минув."},
+        {"dripping", true, "надто повільно"},
+    };
+    auto w = Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer fake;
+        fake.silent = !c.drip;
+        fake.drip = c.drip;
+        pub_INI::SetIni("Stationdesk", "Url", fake.Url());
+        messages.messages.clear();
+        LogIn();
+        w->Action("mn_UPDATE")->trigger();
+        EXPECT_EQ(fake.requests, 1);
+        ASSERT_EQ(MessageNumbers(), std::vector<int>{8});
+        EXPECT_NE(messages.messages[0].text.find(c.reason), std::string::npos) << messages.messages[0].text;
+        EXPECT_TRUE(fs::is_empty(install.Path("Tmp")));
+    }
+}
+
+// The login and password travel in the request: over plain http only to
+// this machine's loopback, unless the administrator allows more.
+TEST_F(Exchange, APasswordGoesInClearOnlyToThisMachine) {
+    const struct {
+        const char* url;
+        bool safe;
+    } urls[] = {
+        {"https://exchange.example/x", true},
+        {"http://127.0.0.1:8089/x", true},
+        {"http://127.8.9.10/x", true},
+        {"http://[::1]:8089/x", true},
+        {"http://LOCALHOST/x", true},
+        {"http://exchange.example/x", false},
+        {"HTTP://10.0.0.1/x", false},
+        {"http://127.0.0.1@exchange.example/x", false},
+        {"http://127.0.0.1.exchange.example/x", false},
+        {"http://0.0.0.0:8089/x", false},
+        {"exchange.example/x", false},
+    };
+    for (const auto& u : urls)
+        EXPECT_EQ(vandrel::cls_XMLHTTP_FileTransfer::IsSafeForPassword(u.url), u.safe) << u.url;
+
+    // 0.0.0.0 reaches this machine, but is not a loopback address.
+    FakeServer fake;
+    fake.status = 404;
+    pub_INI::SetIni("Stationdesk", "Url", "http://0.0.0.0:" + std::to_string(fake.serverPort()));
+    auto w = Open();
+    LogIn();
+    w->Action("mn_UPDATE")->trigger();
+    ASSERT_EQ(MessageNumbers(), std::vector<int>{8});
+    EXPECT_NE(messages.messages[0].text.find("відкритим текстом"), std::string::npos) << messages.messages[0].text;
+    EXPECT_EQ(messages.messages[0].text.find("p@ss"), std::string::npos) << messages.messages[0].text;
+    EXPECT_EQ(fake.requests, 0);
+
+    pub_INI::SetIni("Stationdesk", "AllowPlainHttp", "1");
+    messages.messages.clear();
+    LogIn();
+    w->Action("mn_UPDATE")->trigger();
+    EXPECT_EQ(MessageNumbers(), std::vector<int>{3});
+    EXPECT_EQ(fake.requests, 1);
 }

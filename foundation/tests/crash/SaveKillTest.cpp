@@ -5,6 +5,7 @@
 // VANDREL_KILL_RUNS sets the number of kills (a few dozen by default; the
 // long run in the README uses a few hundred).
 #include "TestSupport.h"
+#include "StationFile.h"
 #include "Xml.h"
 #include "cls_XML.h"
 #include "pub_PATH.h"
@@ -79,4 +80,45 @@ TEST(CrashSafety, KillingASaveNeverLosesOrCorruptsTheDocument) {
     for (const auto& e : fs::directory_iterator(install.Path("Data")))
         if (e.path().filename() != std::string(kCode) + "_TRA.xml") left.push_back(e.path().filename().string());
     EXPECT_TRUE(left.empty()) << left.size() << " files beside the document, the first " << left.front();
+}
+
+// A save stopped between writing its temporary file and the rename, while
+// the manager's start clears leftovers: the save's file stays and the save
+// completes; a leftover of a save that ended is still cleared, also one of
+// the same document written before the running save took its lock.
+TEST(CrashSafety, TheCleanUpLeavesARunningSaveAlone) {
+    vtest::ScratchInstall install;
+    install.WriteCp1251("Data/999001_TRA.xml", vtest::StationXml("999001"));
+    install.WriteCp1251("Data/999002_TRA.xml", vtest::StationXml("999002"));
+    const std::string before = vtest::ReadFile(install.Path("Data/999001_TRA.xml"));
+
+    QProcess saver;
+    saver.start(Q(std::string(VANDREL_BINARY_DIR) + "/bin/station_saver"), {Q(install.Base()), kCode, "--pause"});
+    ASSERT_TRUE(saver.waitForReadyRead(30000)) << saver.readAllStandardError().toStdString();
+    ASSERT_EQ(saver.readLine().trimmed().toStdString(), "written");
+    // The save's temporary file has a name only where the file system gives
+    // unnamed files no room; stand-ins of the same age show what the
+    // clean-up makes of one either way.
+    std::vector<std::string> running;
+    for (const auto& e : fs::directory_iterator(install.Path("Data")))
+        if (e.path().filename().string().rfind("999001_TRA.xml.", 0) == 0) running.push_back(e.path().string());
+    install.Write("Data/999001_TRA.xml.Qq11Ww", "<D><HEAD");  // as the running save's own
+    running.push_back(install.Path("Data/999001_TRA.xml.Qq11Ww"));
+    install.Write("Data/999002_TRA.xml.Ab12Cd", "<D><HEAD");  // its save was killed
+    install.Write("Data/999001_TRA.xml.Zz99Yy", "<D><HEAD");  // killed before the running save began
+    fs::last_write_time(install.Path("Data/999001_TRA.xml.Zz99Yy"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(vandrel::RemoveStaleStationTemporaries(install.Path("Data")), 2);
+    for (const std::string& file : running) EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_FALSE(fs::exists(install.Path("Data/999002_TRA.xml.Ab12Cd")));
+    EXPECT_FALSE(fs::exists(install.Path("Data/999001_TRA.xml.Zz99Yy")));
+
+    saver.write("\n");
+    ASSERT_TRUE(saver.waitForFinished(30000));
+    EXPECT_EQ(saver.exitCode(), 0) << saver.readAllStandardError().toStdString();
+    EXPECT_NE(vtest::ReadFile(install.Path("Data/999001_TRA.xml")), before);  // the new date is in
+    cls_XML xml;
+    EXPECT_TRUE(xml.Load(kCode));
+
+    // Once the save has ended, what is left of it is a leftover.
+    EXPECT_EQ(vandrel::RemoveStaleStationTemporaries(install.Path("Data")), 1);
 }

@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 using vandrel::Q;
 
 namespace {
@@ -172,6 +174,30 @@ TEST_F(Widgets, ASecondInstanceBringsTheFirstToTheFront) {
     EXPECT_EQ(recorder.messages[0].number, 1);
     for (int i = 0; i < 100 && window.isMinimized(); ++i) QTest::qWait(20);
     EXPECT_FALSE(window.isMinimized());
+}
+
+// Where no private folder for locks can be had, the manager does not take
+// itself for a second instance: it says why it cannot start, from the
+// installed language file.
+TEST_F(Widgets, WithoutAPrivateFolderForLocksTheManagerSaysSo) {
+    const std::string cache = install.Path("cache");
+    std::filesystem::create_directories(cache + "/vandrel-runtime");
+    std::filesystem::permissions(cache + "/vandrel-runtime", std::filesystem::perms::all);
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache));
+    ASSERT_TRUE(pub_LANG::LoadLanguageFrom(vtest::InstallationDir() + "/Lang/Stationdesk.xml", "UKR"));
+    vtest::MessageRecorder recorder;
+    vandrel::SingleInstance instance("Stationdesk");
+    EXPECT_FALSE(instance.Check());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].number, 10);
+    EXPECT_NE(recorder.messages[0].text.find("не може перевірити, чи його вже запущено"), std::string::npos)
+        << recorder.messages[0].text;
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    if (runtimeBefore.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    if (cacheBefore.isEmpty()) qunsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(Widgets, AnalysisTreeOfOneSectionAndTwoErrors) {
