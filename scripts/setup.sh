@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6opengl6-dev qt6-svg-dev
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libpcre2-dev libcurl4-openssl-dev libsodium-dev
-  qtkeychain-qt6-dev libcpp-httplib-dev libmicrohttpd-dev libssl-dev
+  qtkeychain-qt6-dev libcpp-httplib-dev libmicrohttpd-dev libssl-dev libzip-dev
   libpoppler-cpp-dev poppler-utils libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   p7zip-full openssl curl dpkg-dev lintian

@@ -3,15 +3,17 @@
 #include "TextFile.h"
 #include "Xml.h"
 #include "pub_PATH.h"
-#include "pub_SHELL.h"
 #include "pub_XML.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <deque>
+#include <memory>
+#include <utility>
 
 namespace vandrel {
 namespace {
@@ -62,14 +64,6 @@ std::string EscapeAttr(const std::string& text) {
     return out;
 }
 
-bool WritePart(const QString& folder, const std::string& name, const std::string& data) {
-    const QString path = folder + QString::fromStdString(name);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(data.data(), static_cast<qint64>(data.size())) == static_cast<qint64>(data.size());
-}
-
 // The one element a part's pkg:xmlData holds, as a document of its own
 // (namespaces it uses from around it declared on its root).
 bool XmlPart(xmlNodePtr data, std::string& out) {
@@ -83,10 +77,70 @@ bool XmlPart(xmlNodePtr data, std::string& out) {
     return SerializeDoc(part.get(), "UTF-8", out);
 }
 
-std::string Archiver() {
-    const std::string installed = pub_PATH::ArchiverPath();
-    if (QFileInfo(QString::fromStdString(installed)).isExecutable()) return installed;
-    return QStandardPaths::findExecutable(QStringLiteral("7za")).toStdString();
+// An archive being made in memory; discarded unless closed.
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
+struct ZipSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using ZipSource = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+// The ZIP archive of `parts` (name without its leading "/", bytes), in their
+// order, compressed quickly: the viewer reads it once. False when libzip
+// fails, `error` saying why.
+bool ZipParts(const std::deque<std::pair<std::string, std::string>>& parts, std::string& out, std::string& error) {
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &zipError));
+    if (!buffer) {
+        error = zip_error_strerror(&zipError);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    ZipArchive archive(zip_open_from_source(buffer.get(), ZIP_CREATE | ZIP_TRUNCATE, &zipError));
+    if (!archive) {
+        error = zip_error_strerror(&zipError);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    zip_error_fini(&zipError);
+    zip_source_keep(buffer.get());  // the archive's bytes are read from it after closing
+    for (const auto& [name, data] : parts) {
+        zip_source_t* source = zip_source_buffer(archive.get(), data.data(), data.size(), 0);
+        const zip_int64_t index =
+            source ? zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (index < 0) {
+            if (source) zip_source_free(source);
+            error = zip_strerror(archive.get());
+            return false;
+        }
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1) != 0) {
+            error = zip_strerror(archive.get());
+            return false;
+        }
+    }
+    if (zip_close(archive.get()) != 0) {
+        error = zip_strerror(archive.get());
+        return false;
+    }
+    archive.release();  // closed, and freed by closing
+
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || zip_source_open(buffer.get()) != 0) {
+        error = zip_error_strerror(zip_source_error(buffer.get()));
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(stat.size));
+    const zip_int64_t read = zip_source_read(buffer.get(), out.data(), stat.size);
+    zip_source_close(buffer.get());
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
+        error = "the packed archive could not be read back";
+        return false;
+    }
+    return true;
 }
 
 PackageResult Fail(PackageResult result, std::string* error, const std::string& text) {
@@ -115,13 +169,12 @@ PackageResult ConvertToPackage(const std::string& document, const std::string& d
     if (!made.error.Empty() || !InPackageNs(package, "package"))
         return Fail(PackageResult::TransformFailed, error, made.error.Empty() ? "the transform made no package" : made.error.ToString());
 
-    const std::string archiver = Archiver();
-    if (archiver.empty()) return Fail(PackageResult::NoArchiver, error, "7za is neither installed nor on the PATH");
-    QTemporaryDir folder;
-    if (!folder.isValid()) return Fail(PackageResult::WriteFailed, error, "no temporary folder for the package");
-
-    // Each part into its file; the list of content types follows from them.
-    std::string types =
+    // Each part from memory; the list of content types follows from them
+    // and goes first, where readers of the package look for it.
+    std::deque<std::pair<std::string, std::string>> parts(1);
+    std::string& types = parts.front().second;
+    parts.front().first = "[Content_Types].xml";
+    types =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
@@ -141,31 +194,18 @@ PackageResult ConvertToPackage(const std::string& document, const std::string& d
         } else {
             return Fail(PackageResult::TransformFailed, error, "the part " + name + " has no content");
         }
-        if (!WritePart(folder.path(), name, data))
-            return Fail(PackageResult::WriteFailed, error, "the part " + name + " could not be written");
         if (name.size() < 5 || name.compare(name.size() - 5, 5, ".rels") != 0)
             types += "<Override PartName=\"" + EscapeAttr(name) + "\" ContentType=\"" + EscapeAttr(type) + "\"/>";
+        parts.emplace_back(name.substr(1), std::move(data));
     }
     types += "</Types>";
-    if (!WritePart(folder.path(), "/[Content_Types].xml", types))
-        return Fail(PackageResult::WriteFailed, error, "the list of content types could not be written");
 
-    // Packed beside the target under a name of its own, then renamed over
-    // it: a viewer never finds half a package.
-    const std::string partial = docx + ".part";
-    QFile::remove(QString::fromStdString(partial));
-    pub_SHELL::CommandLine zip{archiver, {"a", "-tzip", "-mx=1", partial}, folder.path().toStdString()};
-    for (const QString& entry : QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        zip.arguments.push_back(entry.toStdString());
-    if (pub_SHELL::RunAndWait(zip) != 0 || !QFileInfo::exists(QString::fromStdString(partial))) {
-        QFile::remove(QString::fromStdString(partial));
-        return Fail(PackageResult::WriteFailed, error, "the archiver could not pack " + docx);
-    }
-    QFile::remove(QString::fromStdString(docx));
-    if (!QFile::rename(QString::fromStdString(partial), QString::fromStdString(docx))) {
-        QFile::remove(QString::fromStdString(partial));
-        return Fail(PackageResult::WriteFailed, error, docx + " could not be written");
-    }
+    std::string archive;
+    std::string why;
+    if (!ZipParts(parts, archive, why)) return Fail(PackageResult::WriteFailed, error, "could not pack " + docx + ": " + why);
+    // Written beside the target and renamed over it: a viewer never finds
+    // half a package.
+    if (!WriteFileAtomic(docx, archive, &why)) return Fail(PackageResult::WriteFailed, error, why);
     return PackageResult::Packed;
 }
 
