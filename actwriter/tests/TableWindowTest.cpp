@@ -96,6 +96,17 @@ protected:
         act->load_DOT();
         return *act->ITEMs()->Item("T" + code);
     }
+    // The securing norms item of sample station 322905's act; null when the
+    // act or its template does not load.
+    cls_ITEM* SampleNorms() {
+        install->CopyInstalled("Dot/dot_DU41_UKR.xml");
+        install->CopyInstalled("Dot/dot_FIELD_EXCEPTION.xml");
+        SampleStation("322905");
+        Open("322905");
+        act = session->Acts().Item("T322905");
+        if (!act || !act->load_DOT()) return nullptr;
+        return act->ITEMs()->Item("T031000");
+    }
     QAction* A(frm_TABLE& w, const char* name) { return w.Action(name); }
     std::vector<int> Shown() const {
         std::vector<int> numbers;
@@ -375,13 +386,9 @@ TEST_F(ActwriterTable, ImportedNormsGoAfterTheCursorInTreeOrder) {
 }
 
 TEST_F(ActwriterTable, RowsImportedMidTableAreAsHighAsInAFreshWindow) {
-    install->CopyInstalled("Dot/dot_DU41_UKR.xml");
-    install->CopyInstalled("Dot/dot_FIELD_EXCEPTION.xml");
-    SampleStation("322905");
-    Open("322905");
-    act = session->Acts().Item("T322905");
-    ASSERT_TRUE(act && act->load_DOT());
-    cls_ITEM& item = *act->ITEMs()->Item("T031000");
+    cls_ITEM* norms = SampleNorms();
+    ASSERT_NE(norms, nullptr);
+    cls_ITEM& item = *norms;
     auto press = [](frm_TABLE& w, const char* key) {
         for (QAction* a : w.Toolbar()->actions())
             if (a->property("key").toString() == key) QTest::mouseClick(w.Toolbar()->widgetForAction(a), Qt::LeftButton);
@@ -436,13 +443,9 @@ TEST_F(ActwriterTable, RowsImportedMidTableAreAsHighAsInAFreshWindow) {
 }
 
 TEST_F(ActwriterTable, RowsFarBelowTheViewAreMeasuredWhenScrolledTo) {
-    install->CopyInstalled("Dot/dot_DU41_UKR.xml");
-    install->CopyInstalled("Dot/dot_FIELD_EXCEPTION.xml");
-    SampleStation("322905");
-    Open("322905");
-    act = session->Acts().Item("T322905");
-    ASSERT_TRUE(act && act->load_DOT());
-    frm_TABLE w(*act->ITEMs()->Item("T031000"));
+    cls_ITEM* norms = SampleNorms();
+    ASSERT_NE(norms, nullptr);
+    frm_TABLE w(*norms);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     // Empty rows after the first push the rows of several lines far below.
