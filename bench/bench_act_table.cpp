@@ -1,7 +1,7 @@
 // Opening the largest table item of the generated station's act (the
 // securing norms of every track) in the table window until its grid is
-// shown: columns and rows loaded, the heading page built, every row composed
-// and measured by the grid's view. Measured against loading that item's rows with
+// shown: columns and rows loaded, the heading page built, the rows in and
+// near the view composed and measured by the grid's view. Measured against loading that item's rows with
 // the act model in the same run; closing the window and unloading the rows
 // are left out of both.
 #include "GeneratedAct.h"

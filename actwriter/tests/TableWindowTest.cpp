@@ -15,9 +15,11 @@
 #include "pub_LANG.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTableView>
 #include <QToolBar>
@@ -93,6 +95,17 @@ protected:
         act = session->Acts().Item("T123456");
         act->load_DOT();
         return *act->ITEMs()->Item("T" + code);
+    }
+    // The securing norms item of sample station 322905's act; null when the
+    // act or its template does not load.
+    cls_ITEM* SampleNorms() {
+        install->CopyInstalled("Dot/dot_DU41_UKR.xml");
+        install->CopyInstalled("Dot/dot_FIELD_EXCEPTION.xml");
+        SampleStation("322905");
+        Open("322905");
+        act = session->Acts().Item("T322905");
+        if (!act || !act->load_DOT()) return nullptr;
+        return act->ITEMs()->Item("T031000");
     }
     QAction* A(frm_TABLE& w, const char* name) { return w.Action(name); }
     std::vector<int> Shown() const {
@@ -373,13 +386,9 @@ TEST_F(ActwriterTable, ImportedNormsGoAfterTheCursorInTreeOrder) {
 }
 
 TEST_F(ActwriterTable, RowsImportedMidTableAreAsHighAsInAFreshWindow) {
-    install->CopyInstalled("Dot/dot_DU41_UKR.xml");
-    install->CopyInstalled("Dot/dot_FIELD_EXCEPTION.xml");
-    SampleStation("322905");
-    Open("322905");
-    act = session->Acts().Item("T322905");
-    ASSERT_TRUE(act && act->load_DOT());
-    cls_ITEM& item = *act->ITEMs()->Item("T031000");
+    cls_ITEM* norms = SampleNorms();
+    ASSERT_NE(norms, nullptr);
+    cls_ITEM& item = *norms;
     auto press = [](frm_TABLE& w, const char* key) {
         for (QAction* a : w.Toolbar()->actions())
             if (a->property("key").toString() == key) QTest::mouseClick(w.Toolbar()->widgetForAction(a), Qt::LeftButton);
@@ -430,6 +439,41 @@ TEST_F(ActwriterTable, RowsImportedMidTableAreAsHighAsInAFreshWindow) {
     EXPECT_EQ(imported, heights(fresh));
     // The shifted rows hold several lines and are measured for them.
     EXPECT_GT(imported[10], QFontMetrics(fresh.Grid()->font()).height() + 4);
+    messages->answer = pub_LANG::kNo;
+}
+
+TEST_F(ActwriterTable, RowsFarBelowTheViewAreMeasuredWhenScrolledTo) {
+    cls_ITEM* norms = SampleNorms();
+    ASSERT_NE(norms, nullptr);
+    frm_TABLE w(*norms);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Empty rows after the first push the rows of several lines far below.
+    const int before = w.Grid()->model()->rowCount();
+    QWidget* add = nullptr;
+    for (QAction* a : w.Toolbar()->actions())
+        if (a->property("key").toString() == "ADD") add = w.Toolbar()->widgetForAction(a);
+    ASSERT_NE(add, nullptr);
+    for (int k = 0; k < 300; ++k) QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(w.Grid()->model()->rowCount(), before + 300);
+    const int last = before + 299;
+    // Back at the top, a narrower window wraps the far rows into more lines.
+    QTest::keyClick(w.Grid(), Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(w.CurrentRow(), 0);
+    w.showNormal();
+    w.resize(w.width() / 2, w.height());
+    QApplication::processEvents();
+    QScrollBar* bar = w.Grid()->verticalScrollBar();
+    for (int k = 0; k < 400 && (k == 0 || bar->value() < bar->maximum()); ++k) {
+        QTest::keyClick(w.Grid(), Qt::Key_PageDown);
+        QApplication::processEvents();
+    }
+    // Measured for its lines: measuring it once more changes nothing.
+    const int shown = w.Grid()->rowHeight(last);
+    w.Grid()->resizeRowToContents(last);
+    EXPECT_EQ(shown, w.Grid()->rowHeight(last));
+    EXPECT_GT(shown, w.Grid()->rowHeight(1));
+    EXPECT_EQ(w.Grid()->rowAt(w.Grid()->viewport()->height() - 1), last);
     messages->answer = pub_LANG::kNo;
 }
 

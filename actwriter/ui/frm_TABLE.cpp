@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextBrowser>
@@ -46,6 +47,9 @@ namespace {
 constexpr int kRightGap = 250 / 15;
 constexpr int kCellPadding = 90 / 15;
 constexpr int kLockedPicture = 7;
+// Rows measured above and below those in view, so that a short scroll shows
+// rows already measured.
+constexpr int kMeasureMargin = 50;
 
 std::string NodeXml(xmlNodePtr node) {
     std::string out;
@@ -140,6 +144,8 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     m_grid->installEventFilter(this);
     // The columns follow the grid's width whenever it changes.
     m_grid->viewport()->installEventFilter(this);
+    // Rows coming into view are measured.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MeasureRows(); });
 
     // Opening: columns and rows, the heading page, the grid.
     m_item.LoadTableData();
@@ -265,7 +271,35 @@ void frm_TABLE::LayoutGrid() {
     MeasureRows();
 }
 
-void frm_TABLE::MeasureRows() { m_grid->resizeRowsToContents(); }
+void frm_TABLE::MeasureRows() {
+    // Only the rows the user can see, and a margin of rows either side, are
+    // measured: a table of thousands of rows opens without composing them
+    // all. A row further away keeps its last height until it comes near the
+    // view, when it is measured again (the scroll bar calls here).
+    if (m_measuring || !m_model) return;
+    const int n = m_model->rowCount();
+    if (n == 0) return;
+    m_measuring = true;
+    // Measuring changes heights, which may bring other rows into the view:
+    // measure until the rows in view stay the same.
+    int measuredFirst = -1;
+    int measuredLast = -1;
+    for (int pass = 0; pass < 4; ++pass) {
+        const int height = m_grid->viewport()->height();
+        int top = m_grid->rowAt(0);
+        int bottom = m_grid->rowAt(std::max(0, height - 1));
+        if (top < 0) top = 0;
+        if (bottom < 0) bottom = n - 1;
+        const int first = std::max(0, top - kMeasureMargin);
+        const int last = std::min(n - 1, bottom + kMeasureMargin);
+        if (pass > 0 && first >= measuredFirst && last <= measuredLast) break;
+        for (int r = first; r <= last; ++r)
+            if (r < measuredFirst || r > measuredLast) m_grid->resizeRowToContents(r);
+        measuredFirst = measuredFirst < 0 ? first : std::min(first, measuredFirst);
+        measuredLast = std::max(last, measuredLast);
+    }
+    m_measuring = false;
+}
 
 QString frm_TABLE::CellText(int r, int c) const { return m_model->index(r, c).data().toString(); }
 
@@ -323,7 +357,7 @@ void frm_TABLE::SetModified(bool modified) {
 
 void frm_TABLE::AfterRowOperation() {
     // A row's number may now take another width, and every row below a
-    // change moved: all rows are measured again.
+    // change moved: the rows around the view are measured again.
     if (m_grid->columnWidth(0) > 0) LayoutGrid();
     MeasureRows();
     m_tabs->setEnabled(m_model->rowCount() > 0);

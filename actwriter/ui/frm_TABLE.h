@@ -81,7 +81,8 @@ private:
     void SetupGrid();
     void LayoutGrid();
     void RefreshRow(int r);
-    // Every row's height measured again by the view from its texts.
+    // The heights of the rows in and near the view measured again by the
+    // view from their texts.
     void MeasureRows();
     void SetCurrentCell(int row, int column);
     void EnterCell();
@@ -95,6 +96,7 @@ private:
     bool m_modified = false;
     bool m_closed = false;
     bool m_laying = false;
+    bool m_measuring = false;
     int m_row = -1;
     int m_col = 1;
     QToolBar* m_tbr = nullptr;
