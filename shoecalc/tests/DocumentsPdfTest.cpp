@@ -2,6 +2,7 @@
 // stations, through LibreOffice to PDF in one batch, read back with poppler;
 // and the norms tool writing documents. LibreOffice is slow to start, so
 // these tests convert as few batches as they can.
+#include "TestTrack.h"
 #include "CalculationChoice.h"
 #include "Number.h"
 #include "ShoecalcDocuments.h"
@@ -26,19 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The text of a PDF as poppler reads it, every run of white space one blank.
-std::string PdfText(const std::string& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-enc", "UTF-8", QString::fromStdString(pdf), "-"});
-    p.waitForFinished(60000);
-    std::string text = p.readAllStandardOutput().toStdString(), out;
-    for (char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
+using sctest::PdfText;
 
 std::optional<int> MarkAt(const cls_MARKs& marks, float value) {
     for (int i = 1; i <= marks.Count(); ++i)
