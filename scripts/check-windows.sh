@@ -50,7 +50,9 @@ fail() {
 
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-unset VANDREL_WINDOW_STATE
+# The suite runs with the offscreen platform; here the windows go to the
+# virtual display.
+unset VANDREL_WINDOW_STATE QT_QPA_PLATFORM
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 # The window manager owns the screen once it has named itself on the root.
