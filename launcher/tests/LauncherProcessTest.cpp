@@ -368,7 +368,7 @@ TEST_F(Launcher, ARuntimeFolderOfAnotherUserIsNotUsed) {
     EXPECT_EQ(Run(), 1);
     qunsetenv("VANDREL_MESSAGE_LOG");
     EXPECT_EQ(ManagerLog(false), "");
-    EXPECT_EQ(vtest::ReadFile(log).rfind("1|Стелвар|Стелвар не може перевірити", 0), 0u) << vtest::ReadFile(log);
+    EXPECT_EQ(vtest::ReadFile(log).rfind("2|Стелвар|Стелвар не може перевірити", 0), 0u) << vtest::ReadFile(log);
 
     qputenv("XDG_RUNTIME_DIR", runtimeBefore);
     qputenv("XDG_CACHE_HOME", cacheBefore);

@@ -335,15 +335,17 @@ TEST(Documents, MadeIntoTmpAndShownOnlyWithAViewerThatIsNotOpenAndATemplate) {
     EXPECT_TRUE(std::regex_match(made[0], std::regex("Ковилар - .*Колія №12 \\(10\\) \\d{4}-\\d\\d-\\d\\d \\d\\d'\\d\\d'\\d\\d\\.xml")))
         << made[0];
     EXPECT_EQ(vtest::FromCp1251(vtest::ReadFile(install.Path("Tmp/" + made[0]))).find("aml:annotation"), std::string::npos);
-    // While that viewer runs, nothing new: public message 5.
-    EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::ViewerOpen);
-    EXPECT_EQ(recorder.messages.back().number, 5);
-    EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 1u);
     for (int i = 0; i < 100 && vtest::ReadFile(install.Path("viewed")).empty(); ++i) QThread::msleep(50);
     // It was given the package made from the document, beside it.
     const std::string shown = install.Path("Tmp/" + made[0].substr(0, made[0].size() - 4) + ".docx");
     EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), shown + "\n");
     EXPECT_TRUE(fs::exists(shown));
+    // A viewer that shows no window never holds the next document back.
+    const std::size_t told = recorder.messages.size();
+    QThread::msleep(1100);  // the next document's time stamp differs
+    EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::Made);
+    EXPECT_EQ(recorder.messages.size(), told);
+    EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 2u);
 
     // Once it has ended, a missing template stops the document with public
     // message 2 naming it.
@@ -354,7 +356,7 @@ TEST(Documents, MadeIntoTmpAndShownOnlyWithAViewerThatIsNotOpenAndATemplate) {
     EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::NoTemplate);
     ASSERT_EQ(last.messages.size(), 1u);
     EXPECT_NE(last.messages[0].text.find("dot_TRA_EXAMPLE.xml"), std::string::npos);
-    EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 1u);
+    EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 2u);
 }
 
 TEST(Documents, TheReportFromTheSteepestElementKeepsEachAreaInItsOwnColumn) {

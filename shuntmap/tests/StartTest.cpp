@@ -70,11 +70,12 @@ TEST_F(Start, AMissingFileEndsTheStartWithItsName) {
         {"123456", "vandrel.ini", "vandrel.ini"},
         {"123456", "Lang/Shuntmap.xml", "Lang/Shuntmap.xml"},
         {"654321", nullptr, "Data/654321_TRA.xml"},
-        // Anything but a station code is no code: it never reaches a path.
+        // Anything but a station code is no code: it never reaches a path,
+        // and the message names it as it was given.
         {"", nullptr, "Data/_TRA.xml"},
-        {"../x", nullptr, "Data/_TRA.xml"},
-        {"../Data/123456", nullptr, "Data/_TRA.xml"},
-        {"1234567", nullptr, "Data/_TRA.xml"},
+        {"../x", nullptr, "Data/../x_TRA.xml"},
+        {"../Data/123456", nullptr, "Data/../Data/123456_TRA.xml"},
+        {"1234567", nullptr, "Data/1234567_TRA.xml"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code + std::string(" ") + c.named);
