@@ -212,7 +212,11 @@ TEST_F(NewAct, MadeByMouseItIsApprovedSignedAndPrintedInEitherForm) {
         std::string viewed;
         ASSERT_TRUE(vandrel::ReadWholeFile(install->Path("viewed"), viewed));
         viewed.pop_back();  // one path a line
-        const QStringList paragraphs = Paragraphs(viewed.substr(viewed.rfind('\n') + 1));
+        // The viewer is given the package made from the document; the
+        // document itself lies beside it.
+        std::string shown = viewed.substr(viewed.rfind('\n') + 1);
+        if (shown.size() > 5 && shown.compare(shown.size() - 5, 5, ".docx") == 0) shown.replace(shown.size() - 5, 5, ".xml");
+        const QStringList paragraphs = Paragraphs(shown);
         for (const char* text : {"Начальник регіональної філії", "Коваленко О. П.", "Мельник І. В.",
                                  "Ревізор з безпеки руху поїздів"})
             EXPECT_TRUE(paragraphs.filter(QString::fromUtf8(text)).size() > 0) << text;
