@@ -5,6 +5,7 @@
 // the same document with the foundation's cls_XML in the same run, and, to
 // tell the editor's own cost from the lock's, against loading and locking it.
 #include "CMainFrame.h"
+#include "EditingSession.h"
 #include "cls_XML.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
@@ -61,10 +62,10 @@ void EditorOpen(benchmark::State& state) {
 // What any editor of the foundation does to open a station: load and lock.
 void FoundationLoadAndLock(benchmark::State& state) {
     for (auto _ : state) {
-        cls_XML xml;
-        benchmark::DoNotOptimize(xml.Load(std::to_string(kCode)) && xml.Lock() == cls_XML::LockResult::Acquired);
+        vandrel::EditingSession session;
+        benchmark::DoNotOptimize(session.Open(std::to_string(kCode)) == vandrel::SessionResult::Opened);
         state.PauseTiming();
-        xml.SetLocked(false);
+        session.Close();
         state.ResumeTiming();
     }
 }

@@ -1,8 +1,8 @@
 #include "ActwriterSession.h"
 
 #include "Number.h"
+#include "StationCode.h"
 #include "Xml.h"
-#include "pub_LANG.h"
 #include "pub_PATH.h"
 
 #include <set>
@@ -11,22 +11,19 @@ namespace actwriter {
 
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& pieces) {
     if (pieces.empty() || !pub_PATH::IsValidStationCode(pieces[0])) return std::nullopt;
-    return std::string(6 - pieces[0].size(), '0') + pieces[0];
+    return vandrel::StationCodeText(pieces[0]);
 }
 
 OpenResult Session::Open(const std::string& code) {
-    const OpenResult opened = m_doc.OpenForEditing(code);
-    if (opened != OpenResult::Opened) return opened;
-    m_locked = true;
-    m_acts = std::make_unique<cls_TRAs>(m_doc);
-    return OpenResult::Opened;
+    m_acts.reset();
+    const OpenResult opened = m_editing.Open(code);
+    if (opened == OpenResult::Opened) m_acts = std::make_unique<cls_TRAs>(m_editing.Document());
+    return opened;
 }
 
 bool Session::Close() {
-    if (!m_locked) return true;
     m_acts.reset();
-    m_locked = false;
-    return m_doc.EndEditing();
+    return m_editing.Close();
 }
 
 namespace {
@@ -44,8 +41,7 @@ std::vector<ActObject> ObjectsWithoutAct(xmlDocPtr doc, const std::string& stati
     if (!station) return objects;
     std::set<std::string> taken;
     for (xmlNodePtr tra : vandrel::Select(doc, "//TRA[@TID]")) taken.insert(vandrel::AttrOr(tra, "TID"));
-    const std::string code = std::string(6 - std::min<std::size_t>(6, vandrel::AttrOr(station, "CODE").size()), '0') +
-                             vandrel::AttrOr(station, "CODE");
+    const std::string code = vandrel::StationCodeText(vandrel::AttrOr(station, "CODE"));
     const auto add = [&](const std::string& tid, const std::string& text) {
         if (!taken.count(tid)) objects.push_back({"T" + tid, text});
     };

@@ -4,13 +4,12 @@
 // of the new act dialog that need no window: which objects of the station
 // may get an act, and which forms the station may use.
 //
-// The session owns the document and the act list. Failures come back as
-// typed results; the one message of the start (the document is locked) is
-// shown through pub_LANG's presenter.
+// The session owns the foundation's editing session and the act list.
+// Failures come back as typed results; the program shows what they map to.
 #pragma once
 
+#include "EditingSession.h"
 #include "cls_TRA.h"
-#include "cls_XML.h"
 
 #include <memory>
 #include <optional>
@@ -24,7 +23,7 @@ namespace actwriter {
 // the first are ignored.
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& pieces);
 
-using OpenResult = cls_XML::EditorOpen;
+using OpenResult = vandrel::SessionResult;
 
 class Session {
 public:
@@ -33,14 +32,13 @@ public:
     Session& operator=(const Session&) = delete;
     ~Session() { Close(); }
 
-    // Loads the document (NotLoaded: nothing shown, nothing written), refuses
-    // it when another editor holds the lock (Locked: public message 4 shown,
-    // the file unchanged), locks it and reads the acts.
+    // Opens the document for editing (vandrel::EditingSession::Open) and
+    // reads the acts.
     OpenResult Open(const std::string& code);
 
-    cls_XML& Document() { return m_doc; }
+    cls_XML& Document() { return m_editing.Document(); }
     cls_TRAs& Acts() { return *m_acts; }
-    bool IsOpen() const { return m_locked; }
+    bool IsOpen() const { return m_editing.IsOpen(); }
 
     // Drops the act list, clears the lock (a save without a new date: what
     // the windows left in the document, such as table rows kept on closing,
@@ -49,9 +47,8 @@ public:
     bool Close();
 
 private:
-    cls_XML m_doc;
+    vandrel::EditingSession m_editing;
     std::unique_ptr<cls_TRAs> m_acts;
-    bool m_locked = false;
 };
 
 // An object of the station that has no act yet: key "T" + its act code,

@@ -58,17 +58,15 @@ protected:
 
 }  // namespace
 
-TEST_F(ActwriterMain, AMissingOrLockedDocumentOpensNothingAndWritesNothing) {
-    actwriter::Session missing;
-    EXPECT_EQ(missing.Open("654321"), actwriter::OpenResult::NotLoaded);
-    EXPECT_TRUE(messages->messages.empty());
-
+// The opening itself is the foundation's editing session; the program tells
+// the user (the process test sees message 4), its session tells nothing.
+TEST_F(ActwriterMain, ALockedDocumentOpensNothingAndTheSessionShowsNothing) {
     Station("123456", vtest::StationXml("123456", "pr_locked=\"1\""));
     const std::string before = vtest::ReadFile(install->Path("Data/123456_TRA.xml"));
     actwriter::Session locked;
-    EXPECT_EQ(locked.Open("123456"), actwriter::OpenResult::Locked);
-    ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_EQ(messages->messages[0].number, 4);
+    EXPECT_EQ(locked.Open("123456"), actwriter::OpenResult::LockedByOther);
+    EXPECT_FALSE(locked.IsOpen());
+    EXPECT_TRUE(messages->messages.empty());
     EXPECT_EQ(vtest::ReadFile(install->Path("Data/123456_TRA.xml")), before);
 
     EXPECT_EQ(actwriter::ParseCommandLine({}), std::nullopt);

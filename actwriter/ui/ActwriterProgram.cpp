@@ -4,6 +4,7 @@
 #include "CloseOnTerminate.h"
 #include "FormTexts.h"
 #include "MessageBox.h"
+#include "SessionMessage.h"
 #include "SingleInstance.h"
 #include "frm_MAIN.h"
 #include "pub_LANG.h"
@@ -22,7 +23,10 @@ int RunActwriter(const std::vector<std::string>& arguments) {
 
     vandrel::CloseOnTerminate();
     Session session;
-    if (session.Open(*code) != OpenResult::Opened) return 1;
+    if (const OpenResult opened = session.Open(*code); opened != OpenResult::Opened) {
+        vandrel::ShowSessionMessage(opened);
+        return 1;
+    }
     int result = 0;
     {
         frm_MAIN window(session);

@@ -286,7 +286,8 @@ bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std:
     return WriteStationFile(doc.get(), path, StationForm::AsLoaded, error);
 }
 
-bool IsLockedFlag(const std::optional<std::string>& value) {
+bool IsLockedFlag(const std::optional<std::string>& value, LockFlagRule rule) {
+    if (rule == LockFlagRule::AboveZero) return value && number::CInt(Trimmed(*value)) > 0;
     const auto d = value ? number::ParseDouble(*value) : std::nullopt;
     return d && *d == 1.0;
 }
@@ -394,12 +395,12 @@ std::optional<bool> IsLockedOnDisk(const std::string& path) {
     return IsLockedFlag(*flag);
 }
 
-LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave) {
+LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave, LockFlagRule rule) {
     const auto guard = GuardStationFile(path);
     if (!guard) return LockStep::Busy;
     const std::optional<std::optional<std::string>> flag = LockFlagOnDisk(path);
     if (!flag) return LockStep::Unreadable;
-    if (IsLockedFlag(*flag)) return LockStep::LockedByOther;
+    if (IsLockedFlag(*flag, rule)) return LockStep::LockedByOther;
     return setFlagAndSave() ? LockStep::Acquired : LockStep::SaveFailed;
 }
 

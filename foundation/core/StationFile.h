@@ -39,9 +39,15 @@ bool StationOnDiskText(xmlDocPtr doc, std::string& text, XmlError* error = nullp
 bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, XmlError* error = nullptr,
                       XmlDoc* reread = nullptr);
 
-// HEAD/pr_locked as the programs read it: "1" (or "1,0") is locked; blank,
-// absent and anything else is not.
-bool IsLockedFlag(const std::optional<std::string>& value);
+// How a program reads HEAD/pr_locked.
+enum class LockFlagRule {
+    ExactlyOne,  // "1" (or "1,0") is locked; blank, absent and anything else is not
+    AboveZero,   // any whole number above 0 is locked, blanks around it ignored
+                 // (" 2" is locked, " 0 " is not): the parks-and-tracks editor's reading
+};
+
+// HEAD/pr_locked read by `rule`.
+bool IsLockedFlag(const std::optional<std::string>& value, LockFlagRule rule = LockFlagRule::ExactlyOne);
 
 // The lock flag of the file at `path` as it is on disk, read without parsing
 // the whole document; nullopt when the file cannot be read up to its HEAD.
@@ -59,7 +65,9 @@ enum class LockStep {
 // named after the document (so two programs cannot both find it clear), reads
 // the flag from the file on disk and, when it is clear, calls
 // `setFlagAndSave`, which sets the flag in the caller's document and saves it.
-LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave);
+// The flag is read by `rule`.
+LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave,
+                         LockFlagRule rule = LockFlagRule::ExactlyOne);
 
 // What a list of stations needs of a document, read by a parser that builds
 // no tree: a small document (owned by the caller) of a DOCUMENT element with

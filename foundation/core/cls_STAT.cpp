@@ -1,12 +1,12 @@
 #include "cls_STAT.h"
 
 #include "Number.h"
+#include "StationCode.h"
 #include "Text.h"
 #include "pub_LANG.h"
 #include "pub_XML.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 cls_STAT::cls_STAT(vandrel::SharedDoc document, xmlNodePtr station) { SetSource(std::move(document), station); }
@@ -31,9 +31,7 @@ std::string cls_STAT::Code() const {
     const auto raw = Attribute("CODE");
     const auto v = raw ? vandrel::number::ParseDouble(*raw) : std::nullopt;
     if (!v || *v < 0 || *v > 999999999.0) return {};
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%06lld", static_cast<long long>(std::nearbyint(*v)));
-    return buffer;
+    return vandrel::StationCodeText(static_cast<long long>(std::nearbyint(*v)));
 }
 
 std::string cls_STAT::ID() const {

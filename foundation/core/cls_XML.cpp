@@ -1,7 +1,5 @@
 #include "cls_XML.h"
 
-#include "pub_LANG.h"
-
 #include "Reasons.h"
 #include "Number.h"
 #include "StationFile.h"
@@ -87,50 +85,6 @@ std::optional<bool> cls_XML::Locked() {
         return std::nullopt;
     }
     return vandrel::IsLockedFlag(vandrel::Attr(head, "pr_locked"));
-}
-
-cls_XML::LockResult cls_XML::Lock() {
-    if (!pub_PATH::IsValidStationCode(m_code)) {
-        Fail(vandrel::CoreError::NotStationCode, "Not a station code: " + m_code);
-        return LockResult::Failed;
-    }
-    // The document is read afresh under the guard, so that the flag set is
-    // set on what is on disk now.
-    switch (vandrel::LockStationFile(pub_PATH::StationFilePath(m_code),
-                                     [this] { return Load(m_code) && SetLocked(true); })) {
-        case vandrel::LockStep::Acquired: return LockResult::Acquired;
-        case vandrel::LockStep::LockedByOther: return LockResult::LockedByOther;
-        case vandrel::LockStep::Busy:
-            Fail(vandrel::CoreError::Busy, "Another program is opening the document at this moment");
-            return LockResult::Failed;
-        case vandrel::LockStep::Unreadable:
-            if (Load(m_code)) Fail(vandrel::CoreError::NoHead, "The document has no HEAD element",
-                                   "Without a header the lock cannot be read");
-            return LockResult::Failed;
-        case vandrel::LockStep::SaveFailed: return LockResult::Failed;
-    }
-    return LockResult::Failed;
-}
-
-cls_XML::EditorOpen cls_XML::OpenForEditing(const std::string& s_CODE) {
-    if (!Load(s_CODE)) return EditorOpen::NotLoaded;
-    switch (Lock()) {
-        case LockResult::Acquired: return EditorOpen::Opened;
-        case LockResult::LockedByOther: pub_LANG::ShowMessage(4, {}, {}, true); return EditorOpen::Locked;
-        case LockResult::Failed: break;
-    }
-    return EditorOpen::LockFailed;
-}
-
-bool cls_XML::EndEditing(bool dropUnsaved) {
-    if (dropUnsaved && !Load(m_code)) return false;
-    const bool unlocked = SetLocked(false);
-    const vandrel::XmlError unlockError = m_error;
-    const bool converted = Convert();
-    // The first failure is the one to tell; a later write that succeeds
-    // must not leave an empty reason behind.
-    if (!unlocked) m_error = unlockError;
-    return converted && unlocked;
 }
 
 xmlNodePtr cls_XML::NewChild(xmlNodePtr x_EL, const std::string& s_TAG) {

@@ -1,12 +1,14 @@
 // The open station document of a program: `Data/<code>_TRA.xml`.
 //
-// Load it by code, take and release its lock flag (HEAD/pr_locked), save it
+// Load it by code, set and read its lock flag (HEAD/pr_locked), save it
 // with or without a new HEAD/date_update, and write it in its on-disk form
 // (windows-1251, a line break between every two adjacent tags). Every save
 // replaces the file atomically; a failed save leaves the file as it was.
 //
 // Failures come back as the result, with LastError() telling what happened;
-// nothing is thrown. One instance per program, kept to the end.
+// nothing is thrown. One instance per program, kept to the end. An editor
+// opens and locks its station through vandrel::EditingSession, which owns
+// one of these.
 #pragma once
 
 #include "Xml.h"
@@ -45,23 +47,6 @@ public:
     // blank or absent reads as unlocked. nullopt when the file can no longer
     // be read or has no HEAD.
     std::optional<bool> Locked();
-
-    enum class LockResult { Acquired, LockedByOther, Failed };
-    // The editors' opening step: reads the flag and, when it is clear, sets
-    // it, while an advisory lock of the operating system keeps a second
-    // program from doing the same in between.
-    LockResult Lock();
-
-    enum class EditorOpen { Opened, NotLoaded, Locked, LockFailed };
-    // An editor's start on a station: Load, then Lock. When another editor
-    // holds the lock, public message 4 of the program's language file is
-    // shown and the file is left as it was.
-    EditorOpen OpenForEditing(const std::string& s_CODE);
-    // An editor's end: clears the lock (a save without a new date; with
-    // `dropUnsaved` the file is read again first, so that changes made in
-    // memory only do not reach it) and writes the on-disk form. False when a
-    // read or a write failed.
-    bool EndEditing(bool dropUnsaved = false);
 
     // The DOM helpers of pub_XML on this document.
     xmlNodePtr NewChild(xmlNodePtr x_EL, const std::string& s_TAG);

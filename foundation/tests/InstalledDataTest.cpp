@@ -1,5 +1,6 @@
 // The installed data is part of the product: every file parses, is written in
 // windows-1251, and gives the programs what they read from it.
+#include "EditingSession.h"
 #include "IniFile.h"
 #include "TestSupport.h"
 #include "cls_XML.h"
@@ -159,10 +160,10 @@ TEST(InstalledData, GeneratedLargeStationGoesThroughTheWholeLockCycle) {
     std::string before;
     vandrel::SerializeNode(xmlDocGetRootElement(doc.Source()), "UTF-8", before);
 
-    ASSERT_EQ(doc.Lock(), cls_XML::LockResult::Acquired);
-    ASSERT_TRUE(doc.Save(true));
-    ASSERT_TRUE(doc.SetLocked(false));
-    ASSERT_TRUE(doc.Convert());
+    vandrel::EditingSession session;
+    ASSERT_EQ(session.Open("999001"), vandrel::SessionResult::Opened);
+    ASSERT_TRUE(session.Document().Save(true));
+    ASSERT_TRUE(session.Close());
 
     cls_XML again;
     ASSERT_TRUE(again.Load("999001"));
@@ -170,7 +171,7 @@ TEST(InstalledData, GeneratedLargeStationGoesThroughTheWholeLockCycle) {
     EXPECT_EQ(vandrel::Select(again.Source(), "//MARK").size(), marks);
     std::string after;
     xmlNodePtr head = vandrel::SelectFirst(again.Source(), "//HEAD");
-    xmlSetProp(head, BAD_CAST "date_update", BAD_CAST vandrel::AttrOr(vandrel::SelectFirst(doc.Source(), "//HEAD"), "date_update").c_str());
+    xmlSetProp(head, BAD_CAST "date_update", BAD_CAST vandrel::AttrOr(vandrel::SelectFirst(session.Document().Source(), "//HEAD"), "date_update").c_str());
     vandrel::SerializeNode(xmlDocGetRootElement(again.Source()), "UTF-8", after);
     // Only the date of the change differs from what was loaded.
     const std::regex date(R"(date_update="[^"]*")");

@@ -1,4 +1,7 @@
 #include "TestSupport.h"
+#include "EditingSession.h"
+#include "StationCode.h"
+#include "Text.h"
 #include "StationFile.h"
 #include "StationGuard.h"
 #include "TextFile.h"
@@ -12,6 +15,7 @@
 #include <QLockFile>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -76,18 +80,17 @@ TEST_F(StationDocument, HeaderValuesThatAreMissingOrOutOfRange) {
 
 TEST_F(StationDocument, LockProtocolOfAnEditor) {
     Put("012345", vtest::StationXml("12345"));
-    cls_XML doc;
-    ASSERT_TRUE(doc.Load("012345"));
-    ASSERT_EQ(doc.Lock(), cls_XML::LockResult::Acquired);
+    vandrel::EditingSession session;
+    ASSERT_EQ(session.Open("012345"), vandrel::SessionResult::Opened);
+    cls_XML& doc = session.Document();
     std::string disk = vtest::FromCp1251(OnDisk("012345"));
     EXPECT_NE(disk.find("pr_locked=\"1\""), std::string::npos);
     EXPECT_NE(disk.find("date_update=\"01.02.2024 10:15\""), std::string::npos);  // locking is no change
 
     // A second editor is refused and leaves the file byte for byte.
     const std::string lockedBytes = OnDisk("012345");
-    cls_XML second;
-    ASSERT_TRUE(second.Load("012345"));
-    EXPECT_EQ(second.Lock(), cls_XML::LockResult::LockedByOther);
+    vandrel::EditingSession second;
+    EXPECT_EQ(second.Open("012345"), vandrel::SessionResult::LockedByOther);
     EXPECT_EQ(OnDisk("012345"), lockedBytes);
 
     // A committed change is saved with a new date.
@@ -105,8 +108,8 @@ TEST_F(StationDocument, LockProtocolOfAnEditor) {
     EXPECT_EQ(vandrel::SelectFirst(doc.Source(), "//UNSAVED"), nullptr);
 
     // Closing: unlock, then the on-disk form.
-    ASSERT_TRUE(doc.SetLocked(false));
-    ASSERT_TRUE(doc.Convert());
+    ASSERT_TRUE(session.Close());
+    EXPECT_FALSE(session.IsOpen());
     const std::string closed = OnDisk("012345");
     EXPECT_EQ(closed.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<DOC>\r\n<HEAD ", 0), 0u) << closed;
     EXPECT_EQ(closed.find("><"), std::string::npos);
@@ -127,6 +130,89 @@ TEST_F(StationDocument, LockFlagValues) {
         ASSERT_TRUE(doc.Load("000001"));
         EXPECT_EQ(doc.Locked(), c.locked) << c.attrs;
     }
+}
+
+// An editor's session on one station, as each program opens it.
+TEST_F(StationDocument, AnEditingSessionOpensOnlyAStationItCanHoldAndClosesItInTheClosedLayout) {
+    using vandrel::LockFlagRule;
+    using vandrel::SessionResult;
+    const struct {
+        const char* name;
+        std::optional<std::string> head;  // HEAD's extra attributes; no file when absent
+        LockFlagRule rule;
+        SessionResult result;
+    } cases[] = {
+        {"free", "pr_locked=\"0\"", LockFlagRule::ExactlyOne, SessionResult::Opened},
+        {"flag absent", "", LockFlagRule::ExactlyOne, SessionResult::Opened},
+        {"locked", "pr_locked=\"1\"", LockFlagRule::ExactlyOne, SessionResult::LockedByOther},
+        {"no file", std::nullopt, LockFlagRule::ExactlyOne, SessionResult::NotLoaded},
+        {"2 is no lock to the foundation", "pr_locked=\" 2\"", LockFlagRule::ExactlyOne, SessionResult::Opened},
+        {"2 is a lock above zero", "pr_locked=\" 2\"", LockFlagRule::AboveZero, SessionResult::LockedByOther},
+        {"0 is free above zero", "pr_locked=\" 0 \"", LockFlagRule::AboveZero, SessionResult::Opened},
+        {"1 is a lock above zero", "pr_locked=\"1\"", LockFlagRule::AboveZero, SessionResult::LockedByOther},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(install.Path("Data/000031_TRA.xml"));
+        // Written without line breaks, so that the closed layout shows.
+        std::string xml = vtest::StationXml("31", c.head.value_or(""));
+        vandrel::ReplaceAll(xml, "\r\n", "");
+        const std::string before = c.head ? Put("000031", xml) : std::string();
+        vandrel::EditingSession session(c.rule);
+        ASSERT_EQ(session.Open("000031"), c.result) << session.LastError().ToString();
+        EXPECT_EQ(session.IsOpen(), c.result == SessionResult::Opened);
+        if (c.result != SessionResult::Opened) {
+            EXPECT_TRUE(session.Close());  // holds nothing, writes nothing
+            if (c.head) EXPECT_EQ(OnDisk("000031"), before);
+            else EXPECT_FALSE(std::filesystem::exists(install.Path("Data/000031_TRA.xml")));
+            continue;
+        }
+        std::string held = vtest::FromCp1251(OnDisk("000031"));
+        EXPECT_NE(held.find("pr_locked=\"1\""), std::string::npos);
+        EXPECT_NE(held.find("date_update=\"01.02.2024 10:15\""), std::string::npos);
+        // Something a window left in the document goes out with the close.
+        session.Document().SetAttr(session.Document().Stat()->Source(), "NOTE", "x");
+        ASSERT_TRUE(session.Close()) << session.LastError().ToString();
+        const std::string closed = vtest::FromCp1251(OnDisk("000031"));
+        EXPECT_EQ(closed.rfind("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<DOC>\r\n<HEAD ", 0), 0u) << closed;
+        EXPECT_EQ(closed.find("><"), std::string::npos) << closed;
+        EXPECT_NE(closed.find("pr_locked=\"0\""), std::string::npos);
+        EXPECT_NE(closed.find("date_update=\"01.02.2024 10:15\""), std::string::npos);
+        EXPECT_NE(closed.find("NOTE=\"x\""), std::string::npos);
+    }
+    EXPECT_EQ(vandrel::PublicMessageOf(SessionResult::LockedByOther), 4);
+    EXPECT_EQ(vandrel::PublicMessageOf(SessionResult::NotLoaded), 0);
+    vandrel::EditingSession notACode;
+    EXPECT_EQ(notACode.Open("../000031"), SessionResult::NotLoaded);
+}
+
+// The lock is taken on the file as it is on disk, not as it was loaded; and a
+// close that drops what was changed in memory only.
+TEST_F(StationDocument, AnEditingSessionRespectsAFlagSetSinceItsLoadAndCanDropUnsavedChanges) {
+    Put("000032", vtest::StationXml("32", "pr_locked=\"0\""));
+    vandrel::EditingSession late;
+    ASSERT_TRUE(late.Document().Load("000032"));
+    vandrel::EditingSession first;
+    ASSERT_EQ(first.Open("000032"), vandrel::SessionResult::Opened);
+    const std::string heldByFirst = OnDisk("000032");
+    EXPECT_EQ(late.Lock(), vandrel::SessionResult::LockedByOther);
+    EXPECT_EQ(OnDisk("000032"), heldByFirst);
+
+    first.Document().NewChild(first.Document().Stat()->Source(), "UNSAVED");
+    ASSERT_TRUE(first.Close(vandrel::EditingSession::Unsaved::Drop));
+    const std::string closed = vtest::FromCp1251(OnDisk("000032"));
+    EXPECT_EQ(closed.find("UNSAVED"), std::string::npos);
+    EXPECT_NE(closed.find("pr_locked=\"0\""), std::string::npos);
+    EXPECT_EQ(late.Lock(), vandrel::SessionResult::Opened);
+}
+
+TEST(StationCode, SixDigitsWithLeadingZeros) {
+    EXPECT_EQ(vandrel::StationCodeText(12345), "012345");
+    EXPECT_EQ(vandrel::StationCodeText(0), "000000");
+    EXPECT_EQ(vandrel::StationCodeText(1234567), "1234567");
+    EXPECT_EQ(vandrel::StationCodeText(-1), "");
+    EXPECT_EQ(vandrel::StationCodeText(std::string_view("5432")), "005432");
+    EXPECT_EQ(vandrel::StationCodeText(std::string_view("322905")), "322905");
 }
 
 TEST_F(StationDocument, ConvertBreaksTheTextWhereverTagsMeet) {
@@ -163,7 +249,8 @@ TEST_F(StationDocument, BadFilesFailClearlyAndStayAsTheyWere) {
         EXPECT_FALSE(doc.Load("000003")) << c.name;
         EXPECT_FALSE(doc.LastError().Empty()) << c.name;
         EXPECT_FALSE(doc.LastError().ToString().empty());
-        EXPECT_EQ(doc.Lock(), cls_XML::LockResult::Failed) << c.name;
+        vandrel::EditingSession session;
+        EXPECT_EQ(session.Open("000003"), vandrel::SessionResult::NotLoaded) << c.name;
         EXPECT_FALSE(doc.Save(true)) << c.name;
         EXPECT_TRUE(doc.Convert()) << c.name;  // nothing loaded: nothing to do
         EXPECT_EQ(OnDisk("000003"), bytes) << c.name;
@@ -180,15 +267,17 @@ TEST_F(StationDocument, NoHeadAndReadOnlyFilesAreNotChanged) {
     EXPECT_FALSE(doc.SetLocked(true));
     EXPECT_NE(doc.LastError().text.find("HEAD"), std::string::npos);
     EXPECT_EQ(doc.Locked(), std::nullopt);
-    EXPECT_EQ(doc.Lock(), cls_XML::LockResult::Failed);
+    vandrel::EditingSession session;
+    EXPECT_EQ(session.Open("000004"), vandrel::SessionResult::LockFailed);
+    EXPECT_TRUE(session.LastError().Is(vandrel::CoreError::NoHead)) << session.LastError().ToString();
     EXPECT_FALSE(doc.Save(true));
     EXPECT_EQ(OnDisk("000004"), noHead);
 
     const std::string readOnly = Put("000005", vtest::StationXml("5"));
     vtest::MakeReadOnly(install.Path("Data/000005_TRA.xml"));
+    EXPECT_EQ(session.Open("000005"), vandrel::SessionResult::LockFailed);
+    EXPECT_NE(session.LastError().text.find("read-only"), std::string::npos);
     ASSERT_TRUE(doc.Load("000005"));
-    EXPECT_EQ(doc.Lock(), cls_XML::LockResult::Failed);
-    EXPECT_NE(doc.LastError().text.find("read-only"), std::string::npos);
     EXPECT_FALSE(doc.Convert());
     EXPECT_EQ(OnDisk("000005"), readOnly);
 }
@@ -222,7 +311,8 @@ TEST_F(StationDocument, ADocumentIsNeverWrittenWhereItCouldBeLost) {
     ASSERT_TRUE(doc.Load("000022"));
     EXPECT_FALSE(doc.Save(true));
     EXPECT_TRUE(doc.LastError().Is(vandrel::CoreError::Link));
-    EXPECT_EQ(doc.Lock(), cls_XML::LockResult::Failed);
+    vandrel::EditingSession session;
+    EXPECT_EQ(session.Open("000022"), vandrel::SessionResult::LockFailed);
     EXPECT_FALSE(doc.Convert());
     EXPECT_EQ(vtest::ReadFile(outside), before);
     EXPECT_TRUE(std::filesystem::is_symlink(install.Path("Data/000022_TRA.xml")));

@@ -1,8 +1,8 @@
 #include "ShoecalcSession.h"
 
 #include "Number.h"
+#include "StationCode.h"
 #include "Xml.h"
-#include "pub_LANG.h"
 #include "pub_PATH.h"
 
 namespace shoecalc {
@@ -11,7 +11,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& piec
     if (pieces.size() < 3) return std::nullopt;
     CommandLine line;
     if (!pub_PATH::IsValidStationCode(pieces[0])) return std::nullopt;
-    line.station = std::string(6 - pieces[0].size(), '0') + pieces[0];
+    line.station = vandrel::StationCodeText(pieces[0]);
     if (!vandrel::IsValidXmlName(pieces[1])) return std::nullopt;
     line.parent = pieces[1];
     // A 16-bit code: a larger one would wrap round to another track.
@@ -23,29 +23,23 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& piec
 }
 
 OpenResult Session::Open(const CommandLine& line) {
-    switch (m_doc.OpenForEditing(line.station)) {
-        case cls_XML::EditorOpen::Opened: break;
-        case cls_XML::EditorOpen::NotLoaded: return OpenResult::NotLoaded;
-        case cls_XML::EditorOpen::Locked: return OpenResult::Locked;
-        case cls_XML::EditorOpen::LockFailed: return OpenResult::LockFailed;
-    }
-    m_locked = true;
+    m_track.reset();
+    m_documentResult = m_editing.Open(line.station);
+    if (m_documentResult != vandrel::SessionResult::Opened) return OpenResult::DocumentRefused;
     xmlNodePtr x_TRACK = vandrel::SelectFirst(
-        m_doc.Source(), "//" + line.parent + "/TRACK[@CODE=" + vandrel::number::Integer(line.track) + "]");
+        Document().Source(), "//" + line.parent + "/TRACK[@CODE=" + vandrel::number::Integer(line.track) + "]");
     if (!x_TRACK) {
         Close();
         return OpenResult::NoTrack;
     }
     m_track = std::make_unique<cls_TRACK>();
-    m_track->Load(m_doc, x_TRACK);
+    m_track->Load(Document(), x_TRACK);
     return OpenResult::Opened;
 }
 
 bool Session::Close() {
-    if (!m_locked) return true;
     m_track.reset();
-    m_locked = false;
-    return m_doc.EndEditing();
+    return m_editing.Close();
 }
 
 }  // namespace shoecalc

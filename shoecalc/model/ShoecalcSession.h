@@ -3,13 +3,12 @@
 // loaded; and at the end the document unlocked and written in its on-disk
 // form, on every way out.
 //
-// The session owns the document and the track. Failures come back as typed
-// results; the one message of the start (the document is locked) is shown
-// through pub_LANG's presenter.
+// The session owns the foundation's editing session and the track. Failures
+// come back as typed results; the program shows what they map to.
 #pragma once
 
+#include "EditingSession.h"
 #include "cls_TRACK.h"
-#include "cls_XML.h"
 
 #include <memory>
 #include <optional>
@@ -30,7 +29,11 @@ struct CommandLine {
 // not a whole number from 0 to 32767. Pieces after the third are ignored.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& pieces);
 
-enum class OpenResult { Opened, NotLoaded, Locked, LockFailed, NoTrack };
+enum class OpenResult {
+    Opened,
+    DocumentRefused,  // the document could not be opened for editing: DocumentResult() says how
+    NoTrack,          // no such track; the document is unlocked again
+};
 
 class Session {
 public:
@@ -39,15 +42,15 @@ public:
     Session& operator=(const Session&) = delete;
     ~Session() { Close(); }
 
-    // Loads the document (NotLoaded: nothing shown), refuses it when locked
-    // (Locked: public message 4 shown, the lock left as it was), locks it,
-    // finds the track by "//<parent>/TRACK[@CODE=<code>]" (NoTrack: the
-    // document is unlocked again) and loads it.
+    // Opens the document for editing (vandrel::EditingSession::Open), finds
+    // the track by "//<parent>/TRACK[@CODE=<code>]" and loads it.
     OpenResult Open(const CommandLine& line);
+    // How the last Open opened the document.
+    vandrel::SessionResult DocumentResult() const { return m_documentResult; }
 
-    cls_XML& Document() { return m_doc; }
+    cls_XML& Document() { return m_editing.Document(); }
     cls_TRACK& Track() { return *m_track; }
-    bool IsOpen() const { return m_locked; }
+    bool IsOpen() const { return m_editing.IsOpen(); }
 
     // Releases the track, unlocks the document and writes its on-disk form.
     // Does nothing when the session holds no lock; false when the unlock or
@@ -55,9 +58,9 @@ public:
     bool Close();
 
 private:
-    cls_XML m_doc;
+    vandrel::EditingSession m_editing;
     std::unique_ptr<cls_TRACK> m_track;
-    bool m_locked = false;
+    vandrel::SessionResult m_documentResult = vandrel::SessionResult::NotLoaded;
 };
 
 }  // namespace shoecalc

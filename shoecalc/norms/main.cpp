@@ -32,6 +32,7 @@
 // 3 the document is locked by an editor.
 // Without --store and --recalculate-all nothing is written.
 #include "CalculationChoice.h"
+#include "EditingSession.h"
 #include "Number.h"
 #include "ShoeMath.h"
 #include "ShoecalcDocuments.h"
@@ -246,8 +247,8 @@ void PrintText(const RunInfo& info, const cls_CALC& calc) {
 // --- the station -----------------------------------------------------------------
 
 struct Station {
-    cls_XML doc;
-    bool locked = false;
+    vandrel::EditingSession session;
+    cls_XML& doc = session.Document();
 
     ~Station() { Release(); }
     // Unlocks (a save without a new date) and writes the on-disk form, as
@@ -255,11 +256,7 @@ struct Station {
     // it was made; the document is read again first, so that whatever was
     // changed in memory only (empty lists added to a track, a run that was
     // refused half-way) does not reach the file with the unlock.
-    bool Release() {
-        if (!locked) return true;
-        locked = false;
-        return doc.EndEditing(true);
-    }
+    bool Release() { return session.Close(vandrel::EditingSession::Unsaved::Drop); }
 };
 
 int OpenStation(Station& st, const std::string& code, bool forWriting, bool warnIfLocked = false) {
@@ -269,14 +266,15 @@ int OpenStation(Station& st, const std::string& code, bool forWriting, bool warn
         if (warnIfLocked && st.doc.Locked().value_or(false)) Warn("the document is locked by an editor; reading it only");
         return kDone;
     }
-    switch (st.doc.Lock()) {
-        case cls_XML::LockResult::Acquired: st.locked = true; return kDone;
-        case cls_XML::LockResult::LockedByOther:
+    switch (st.session.Lock()) {
+        case vandrel::SessionResult::Opened: return kDone;
+        case vandrel::SessionResult::LockedByOther:
             return Fail(kLocked, "the document of station " + code +
                                      " is locked by another editor; close the editors and try again");
-        case cls_XML::LockResult::Failed: break;
+        case vandrel::SessionResult::NotLoaded:
+        case vandrel::SessionResult::LockFailed: break;
     }
-    return Fail(kRefused, "cannot lock the document of station " + code + ": " + st.doc.LastError().ToString());
+    return Fail(kRefused, "cannot lock the document of station " + code + ": " + st.session.LastError().ToString());
 }
 
 std::optional<int> FindMark(const cls_MARKs& marks, float value) {

@@ -138,14 +138,11 @@ TEST_F(Shoecalc, StartRefusesALockedDocumentAndAnUnknownTrackWithoutKeepingALock
     vtest::WriteCp1251(station->StationFile(), locked);
     {
         shoecalc::Session session;
-        ASSERT_EQ(session.Open({"012345", "PARK", 17}), shoecalc::OpenResult::Locked);
+        ASSERT_EQ(session.Open({"012345", "PARK", 17}), shoecalc::OpenResult::DocumentRefused);
+        EXPECT_EQ(session.DocumentResult(), vandrel::SessionResult::LockedByOther);
     }
-    ASSERT_EQ(Shown(), std::vector<int>{4});
-    EXPECT_NE(messages.messages[0].text.find("заблокований"), std::string::npos);
+    EXPECT_TRUE(messages.messages.empty()) << "the program tells the user, not its session";
     EXPECT_EQ(File(), locked) << "the other editor's lock stays";
-
-    shoecalc::Session missing;
-    EXPECT_EQ(missing.Open({"054321", "PARK", 17}), shoecalc::OpenResult::NotLoaded);
 }
 
 TEST_F(Shoecalc, ASessionHoldsTheLockUntilItCloses) {

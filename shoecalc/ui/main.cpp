@@ -3,6 +3,7 @@
 #include "CloseOnTerminate.h"
 #include "FormTexts.h"
 #include "MessageBox.h"
+#include "SessionMessage.h"
 #include "ShoecalcSession.h"
 #include "ShoecalcSettings.h"
 #include "frm_PROFILE.h"
@@ -31,7 +32,10 @@ int main(int argc, char* argv[]) {
 
     vandrel::CloseOnTerminate();
     shoecalc::Session session;
-    if (session.Open(*line) != shoecalc::OpenResult::Opened) return 1;
+    if (session.Open(*line) != shoecalc::OpenResult::Opened) {
+        vandrel::ShowSessionMessage(session.DocumentResult());
+        return 1;
+    }
     int result = 0;
     {
         frm_PROFILE window(session.Track());

@@ -88,28 +88,22 @@ StartResult CShuntmapDoc::Start() {
     // The station writer finds Data/ under the installation folder, which for
     // this editor is the current directory.
     pub_PATH::SetBasePath(m_app.CurrentFolder());
-    if (!m_xml.Load(m_code)) {
-        m_app.ShowServiceError(m_xml.LastError());
-        return StartResult::Failed;
-    }
-    switch (m_xml.Lock()) {
-        case cls_XML::LockResult::Acquired: break;
-        case cls_XML::LockResult::LockedByOther:
+    switch (m_session.Open(m_code)) {
+        case vandrel::SessionResult::Opened: return StartResult::Ready;
+        case vandrel::SessionResult::LockedByOther:
             m_app.ShowFormMessage(kMainForm, 21, kLockedMessage);
             return StartResult::Locked;
-        case cls_XML::LockResult::Failed:
-            m_app.ShowServiceError(m_xml.LastError());
-            return StartResult::Failed;
+        case vandrel::SessionResult::NotLoaded:
+        case vandrel::SessionResult::LockFailed: break;
     }
-    m_lockedByUs = true;
-    return StartResult::Ready;
+    m_app.ShowServiceError(m_session.LastError());
+    return StartResult::Failed;
 }
 
 bool CShuntmapDoc::Close() {
-    if (!m_lockedByUs) return true;
-    m_lockedByUs = false;
-    if (m_xml.EndEditing()) return true;
-    m_app.ShowServiceError(m_xml.LastError());
+    if (!m_session.IsOpen()) return true;
+    if (m_session.Close()) return true;
+    m_app.ShowServiceError(m_session.LastError());
     return false;
 }
 
@@ -204,14 +198,14 @@ Result CShuntmapDoc::AddArea(const AreaValues& values, int& code) {
             m_app.ShowServiceError(ServiceError("The document has no STATION element", FilePath()));
             return Result::NotFound;
         }
-        manevry = m_xml.NewChild(station, "MANEVRY");
-        m_xml.SetAttr(manevry, "comment", kManevryComment);
+        manevry = Xml().NewChild(station, "MANEVRY");
+        Xml().SetAttr(manevry, "comment", kManevryComment);
     }
     code = NewCode("MREGION");
-    const xmlNodePtr area = m_xml.NewChild(manevry, "MREGION");
-    m_xml.SetAttr(area, "CODE", number::Integer(code));
-    m_xml.SetAttr(area, "NUM", values.num);
-    m_xml.SetAttr(area, "PR_SHOW_NUM", values.showNum ? "1" : "0");
+    const xmlNodePtr area = Xml().NewChild(manevry, "MREGION");
+    Xml().SetAttr(area, "CODE", number::Integer(code));
+    Xml().SetAttr(area, "NUM", values.num);
+    Xml().SetAttr(area, "PR_SHOW_NUM", values.showNum ? "1" : "0");
     return Changed();
 }
 
@@ -222,8 +216,8 @@ Result CShuntmapDoc::EditArea(int code, const AreaValues& values) {
     // The area's own number is no conflict; any other area's is.
     if (AsNumber(vandrel::Attr(area, "NUM")) != number::ParseInteger(values.num) && NumberTaken(values.num))
         return Result::NumberTaken;
-    m_xml.SetAttr(area, "NUM", values.num);
-    m_xml.SetAttr(area, "PR_SHOW_NUM", values.showNum ? "1" : "0");
+    Xml().SetAttr(area, "NUM", values.num);
+    Xml().SetAttr(area, "PR_SHOW_NUM", values.showNum ? "1" : "0");
     return Changed();
 }
 
@@ -251,9 +245,9 @@ void CShuntmapDoc::WriteTrackRefs(xmlNodePtr group, const GroupValues& values) {
     if (values.allTracks) return;
     for (int track : values.trackCodes) {
         const int code = NewCode("TRACK_REF");
-        const xmlNodePtr ref = m_xml.NewChild(group, "TRACK_REF");
-        m_xml.SetAttr(ref, "CODE", number::Integer(code));
-        m_xml.SetAttr(ref, "STATION_TRACK_CODE_REF", number::Integer(track));
+        const xmlNodePtr ref = Xml().NewChild(group, "TRACK_REF");
+        Xml().SetAttr(ref, "CODE", number::Integer(code));
+        Xml().SetAttr(ref, "STATION_TRACK_CODE_REF", number::Integer(track));
     }
 }
 
@@ -262,11 +256,11 @@ Result CShuntmapDoc::AddGroup(int areaCode, const GroupValues& values, int& code
     if (!area) return Result::NotFound;
     if (!values.allTracks && values.trackCodes.empty()) return Result::NoTrack;
     code = NewCode("MGROUP");
-    const xmlNodePtr group = m_xml.NewChild(area, "MGROUP");
-    m_xml.SetAttr(group, "CODE", number::Integer(code));
-    m_xml.SetAttr(group, "PARK_CODE_REF", number::Integer(values.parkCode));
-    m_xml.SetAttr(group, "NAME", values.name);
-    m_xml.SetAttr(group, "PR_ALL_TRACK", values.allTracks ? "1" : "0");
+    const xmlNodePtr group = Xml().NewChild(area, "MGROUP");
+    Xml().SetAttr(group, "CODE", number::Integer(code));
+    Xml().SetAttr(group, "PARK_CODE_REF", number::Integer(values.parkCode));
+    Xml().SetAttr(group, "NAME", values.name);
+    Xml().SetAttr(group, "PR_ALL_TRACK", values.allTracks ? "1" : "0");
     WriteTrackRefs(group, values);
     return Changed();
 }
@@ -275,9 +269,9 @@ Result CShuntmapDoc::EditGroup(int code, const GroupValues& values) {
     const xmlNodePtr group = Find("MGROUP", code);
     if (!group) return Result::NotFound;
     if (!values.allTracks && values.trackCodes.empty()) return Result::NoTrack;
-    m_xml.SetAttr(group, "PARK_CODE_REF", number::Integer(values.parkCode));
-    m_xml.SetAttr(group, "NAME", values.name);
-    m_xml.SetAttr(group, "PR_ALL_TRACK", values.allTracks ? "1" : "0");
+    Xml().SetAttr(group, "PARK_CODE_REF", number::Integer(values.parkCode));
+    Xml().SetAttr(group, "NAME", values.name);
+    Xml().SetAttr(group, "PR_ALL_TRACK", values.allTracks ? "1" : "0");
     WriteTrackRefs(group, values);
     return Changed();
 }
@@ -316,11 +310,11 @@ Result CShuntmapDoc::Changed() {
 }
 
 bool CShuntmapDoc::Save() {
-    if (m_xml.Save(m_changed)) {
+    if (Xml().Save(m_changed)) {
         m_changed = false;
         return true;
     }
-    m_app.ShowServiceError(m_xml.LastError());
+    m_app.ShowServiceError(Xml().LastError());
     return false;
 }
 

@@ -3,7 +3,8 @@
 // their groups of tracks (MGROUP with TRACK_REF).
 //
 // The document is Data/<code>_TRA.xml under the current directory, opened,
-// locked, saved and unlocked by the foundation's cls_XML. Each operation
+// locked and unlocked by the foundation's editing session, saved by its
+// cls_XML. Each operation
 // changes the document in memory and saves it at once with a new change date,
 // so that the change is on disk before the next action of the user.
 //
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "CEditorApp.h"
+#include "EditingSession.h"
 #include "Xml.h"
 #include "cls_XML.h"
 
@@ -99,9 +101,9 @@ public:
     bool Close();
 
     const std::string& StationCode() const { return m_code; }
-    const std::string& FilePath() const { return m_xml.FilePath(); }
-    xmlDocPtr Document() const { return m_xml.Source(); }
-    bool LockedByUs() const { return m_lockedByUs; }
+    const std::string& FilePath() const { return Xml().FilePath(); }
+    xmlDocPtr Document() const { return Xml().Source(); }
+    bool LockedByUs() const { return m_session.IsOpen(); }
     // "<station type> <station name>", the root of the area tree.
     std::string StationTitle() const;
 
@@ -156,8 +158,9 @@ private:
     CShuntmapApp& m_app;
     std::string m_given;  // the command line's code, for the start message only
     std::string m_code;
-    cls_XML m_xml;
-    bool m_lockedByUs = false;
+    cls_XML& Xml() { return m_session.Document(); }
+    const cls_XML& Xml() const { return m_session.Document(); }
+    vandrel::EditingSession m_session;
     bool m_changed = false;
 };
 

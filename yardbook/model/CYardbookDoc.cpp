@@ -1,7 +1,7 @@
 // Opening, locking, saving and closing the station document.
 #include "CYardbookDoc.h"
 
-#include "CNumber.h"
+#include "StationCode.h"
 #include "StationFile.h"
 #include "Text.h"
 #include "YardbookText.h"
@@ -10,16 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-
 namespace yardbook {
 namespace {
 
-std::string SixDigits(int code) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%06d", code);
-    return buffer;
-}
+constexpr vandrel::LockFlagRule kLockFlagRule = vandrel::LockFlagRule::AboveZero;
 
 }  // namespace
 
@@ -40,7 +34,7 @@ bool CYardbookDoc::OpenStation() {
     }
     // Reopening a document this program still holds would find its own lock.
     if (m_lockedByUs) CloseStation();
-    m_filePath = m_app.FindFile("Data/" + SixDigits(m_stationCode) + "_TRA.xml");
+    m_filePath = m_app.FindFile("Data/" + vandrel::StationCodeText(m_stationCode) + "_TRA.xml");
     vandrel::XmlDoc loaded = m_app.LoadXmlFile(m_filePath);
     if (!loaded) return false;
     m_doc = vandrel::Share(std::move(loaded));
@@ -81,21 +75,23 @@ bool CYardbookDoc::LockStation() {
     };
     const xmlNodePtr head = HeadForLockFlag();
     if (!head) return fail();
-    // The flag of the document as loaded counts by this editor's own reading
-    // (any number above 0); the file on disk by the foundation's.
-    const auto loadedFlag = vandrel::Attr(head, "pr_locked");
-    if (loadedFlag && cnumber::CInt(vandrel::Trimmed(*loadedFlag)) > 0) return lockedByOther();
+    // This editor reads the flag by its own rule (any number above 0 is
+    // locked), in the document as loaded and in the file on disk alike.
+    const auto previous = vandrel::Attr(head, "pr_locked");
+    if (vandrel::IsLockedFlag(previous, kLockFlagRule)) return lockedByOther();
     // The flag is read from the file on disk under the system's guard: the
     // file may have been locked by another editor since it was loaded.
-    const auto previous = vandrel::Attr(head, "pr_locked");
-    const vandrel::LockStep step = vandrel::LockStationFile(m_filePath, [&] {
-        if (!xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST "1")) return false;
-        m_locking = true;
-        const bool saved = SaveStation(false);
-        m_locking = false;
-        if (!saved) RestoreLockFlag(head, previous);
-        return saved;
-    });
+    const vandrel::LockStep step = vandrel::LockStationFile(
+        m_filePath,
+        [&] {
+            if (!xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST "1")) return false;
+            m_locking = true;
+            const bool saved = SaveStation(false);
+            m_locking = false;
+            if (!saved) RestoreLockFlag(head, previous);
+            return saved;
+        },
+        kLockFlagRule);
     switch (step) {
         case vandrel::LockStep::Acquired: m_lockedByUs = true; return true;
         case vandrel::LockStep::LockedByOther: return lockedByOther();

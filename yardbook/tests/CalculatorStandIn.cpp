@@ -6,6 +6,7 @@
 //
 // With YARDBOOK_STANDIN_KEEP_LOCK=1 in its environment it leaves the station
 // locked, as an editor started meanwhile would.
+#include "EditingSession.h"
 #include "Xml.h"
 #include "cls_XML.h"
 #include "pub_PATH.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <memory>
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
@@ -22,21 +25,21 @@ int main(int argc, char* argv[]) {
     if (!log.open(QIODevice::WriteOnly)) return 3;
     log.write(args.join(' ').toUtf8() + "\n");
     if (args.size() != 3) return 2;
-    cls_XML xml;
-    if (!xml.Load(args[0].toStdString())) {
-        log.write("not loaded\n");
-        return 1;
-    }
-    if (xml.Lock() != cls_XML::LockResult::Acquired) {
-        log.write("locked by another program\n");
-        return 1;
+    // Kept on the heap: with YARDBOOK_STANDIN_KEEP_LOCK the session is let
+    // go without closing, so that its lock stays as a running editor's would.
+    auto session = std::make_unique<vandrel::EditingSession>();
+    switch (session->Open(args[0].toStdString())) {
+        case vandrel::SessionResult::Opened: break;
+        case vandrel::SessionResult::NotLoaded: log.write("not loaded\n"); return 1;
+        case vandrel::SessionResult::LockedByOther:
+        case vandrel::SessionResult::LockFailed: log.write("locked by another program\n"); return 1;
     }
     log.write("locked\n");
+    cls_XML& xml = session->Document();
     const xmlNodePtr track = vandrel::SelectFirst(
         xml.Source(), "//PARK/TRACK[@CODE='" + args[2].toStdString() + "']");
     if (!track) {
         log.write("no track\n");
-        xml.SetLocked(false);
         return 1;
     }
     const xmlNodePtr calcs = xml.NewChild(track, "CALCs");
@@ -44,7 +47,7 @@ int main(int argc, char* argv[]) {
     xml.SetAttr(calc, "CODE", "1");
     xml.SetAttr(track, "PR_NACTIVE", "1");  // a change the track list shows
     if (!xml.Save(true)) log.write("not saved\n");
-    if (qgetenv("YARDBOOK_STANDIN_KEEP_LOCK") != "1") xml.SetLocked(false);
+    if (qgetenv("YARDBOOK_STANDIN_KEEP_LOCK") == "1") session.release();
     log.write("done\n");
     return 0;
 }

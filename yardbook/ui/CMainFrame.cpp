@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "Number.h"
+#include "StationCode.h"
 #include "YardbookImages.h"
 
 #include <QApplication>
@@ -189,9 +190,7 @@ void CMainFrame::RunCalculator(QTreeWidgetItem* item) {
     hide();
     QProcess calculator;
     calculator.setProgram(calculatorPath);
-    char code[16];
-    std::snprintf(code, sizeof code, "%06d", doc.StationCode());
-    calculator.setArguments({QString::fromLatin1(code), QStringLiteral("PARK"),
+    calculator.setArguments({vandrel::Q(vandrel::StationCodeText(doc.StationCode())), QStringLiteral("PARK"),
                              vandrel::Q(vandrel::number::Integer(track))});
     calculator.setWorkingDirectory(QDir::currentPath());
     calculator.setProcessChannelMode(QProcess::ForwardedChannels);

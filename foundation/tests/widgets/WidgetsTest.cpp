@@ -1,5 +1,6 @@
 #include "FormTexts.h"
 #include "MessageBox.h"
+#include "SessionMessage.h"
 #include "SingleInstance.h"
 #include "TestSupport.h"
 #include "cls_ERRORs.h"
@@ -174,6 +175,21 @@ TEST_F(Widgets, ASecondInstanceBringsTheFirstToTheFront) {
     EXPECT_EQ(recorder.messages[0].number, 1);
     for (int i = 0; i < 100 && window.isMinimized(); ++i) QTest::qWait(20);
     EXPECT_FALSE(window.isMinimized());
+}
+
+// A station another editor holds is told with public message 4 of the
+// program's language file; the other outcomes of an opening tell nothing.
+TEST_F(Widgets, AnEditingSessionsRefusalIsToldWithItsPublicMessage) {
+    ASSERT_TRUE(pub_LANG::LoadLanguageFrom(vtest::InstallationDir() + "/Lang/Actwriter.xml", "UKR"));
+    vtest::MessageRecorder recorder;
+    for (auto quiet : {vandrel::SessionResult::Opened, vandrel::SessionResult::NotLoaded,
+                       vandrel::SessionResult::LockFailed})
+        EXPECT_FALSE(vandrel::ShowSessionMessage(quiet));
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_TRUE(vandrel::ShowSessionMessage(vandrel::SessionResult::LockedByOther));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].number, 4);
+    EXPECT_NE(recorder.messages[0].text.find("заблокований"), std::string::npos) << recorder.messages[0].text;
 }
 
 // Where no private folder for locks can be had, the manager does not take
