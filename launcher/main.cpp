@@ -6,6 +6,7 @@
 // recorded for the station manager, which tells the user at its start.
 #include "MessageBox.h"
 #include "ReasonMessages.h"
+#include "ResultMessages.h"
 #include "UpdatePackage.h"
 #include "frm_UPDATE.h"
 #include "pub_INI.h"
@@ -113,6 +114,7 @@ int main(int argc, char* argv[]) {
 
     const std::string manager = pub_PATH::BasePath() + "Stationdesk" + pub_PATH::ExecutableSuffix();
     if (QFileInfo::exists(QString::fromStdString(manager)))
-        pub_SHELL::StartProgram("Stationdesk", "", pub_SHELL::WindowState::Maximized);
+        vandrel::TellStartResult(pub_SHELL::StartProgram("Stationdesk", "", pub_SHELL::WindowState::Maximized),
+                                 "Stationdesk");
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "cls_XMLHTTP_FileTransfer.h"
 #include "frm_IMPORT.h"
 #include "frm_LOGIN.h"
-#include "frm_MAIN.h"
 #include "frm_TRANSFER.h"
 #include "pub_CONV.h"
 #include "pub_INI.h"
@@ -20,8 +19,8 @@
 #include <cstdio>
 #include <filesystem>
 
-ServerExchange::ServerExchange(frm_MAIN& main, std::unique_ptr<vandrel::CredentialStore> store)
-    : m_main(main), m_store(std::move(store)) {}
+ServerExchange::ServerExchange(QWidget* window, std::unique_ptr<vandrel::CredentialStore> store, QObject* parent)
+    : QObject(parent), m_window(window), m_store(std::move(store)) {}
 
 ServerExchange::~ServerExchange() = default;
 
@@ -35,7 +34,7 @@ bool ServerExchange::Pack(const std::string& file, const std::string& archive) {
 }
 
 bool ServerExchange::Login() {
-    frm_LOGIN window(*m_store, &m_main);
+    frm_LOGIN window(*m_store, m_window);
     // A password typed earlier in this run serves again without being saved.
     window.Remember(m_login, m_password);
     if (window.exec() != QDialog::Accepted) return false;
@@ -75,7 +74,7 @@ bool ServerExchange::Transfer(int mode, const std::string& path, const std::stri
     // The login and password go in the request: over plain HTTP only to this
     // machine, unless the administrator has decided otherwise.
     transfer.AllowPlainHttp = pub_INI::GetIni("Stationdesk", "AllowPlainHttp") == "1";
-    frm_TRANSFER window(transfer, mode, &m_main);
+    frm_TRANSFER window(transfer, mode, m_window);
     window.exec();
     return window.Succeeded();
 }
@@ -111,10 +110,9 @@ void ServerExchange::Import() {
             pub_LANG::ShowReason(2, why);
             return false;
         }
-        m_main.BuildStationList();
-        m_main.RestoreSelection();
+        emit StationsInstalled();
         return true;
-    }, &m_main);
+    }, m_window);
     window.exec();
 }
 

@@ -1,21 +1,26 @@
 // The three server operations of the manager: import of station documents,
 // export of the selected one, and the download of a program update. Each
 // starts with the login window and moves its files only as 7z archives in
-// Tmp/.
+// Tmp/. What an operation changes in the installation it tells by a signal;
+// it never reaches into the window that started it.
 #pragma once
 
 #include "CredentialStore.h"
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 
-class frm_MAIN;
 class QWidget;
 
-class ServerExchange {
+class ServerExchange : public QObject {
+    Q_OBJECT
 public:
-    ServerExchange(frm_MAIN& main, std::unique_ptr<vandrel::CredentialStore> store);
-    ~ServerExchange();
+    // `window`: the owner of the login, transfer and import windows, which
+    // must outlive the exchange.
+    ServerExchange(QWidget* window, std::unique_ptr<vandrel::CredentialStore> store, QObject* parent = nullptr);
+    ~ServerExchange() override;
 
     bool Login();
     void Import();
@@ -24,13 +29,18 @@ public:
 
     vandrel::CredentialStore& Store() { return *m_store; }
 
+signals:
+    // Imported station documents are in Data/, while the import window is
+    // still open (it closes once this returns).
+    void StationsInstalled();
+
 private:
     // Runs one request in the transfer window; true when it succeeded.
     bool Transfer(int mode, const std::string& path, const std::string& source, const std::string& destination);
     // Packs `file` into `archive`; false after a message when the archiver failed.
     bool Pack(const std::string& file, const std::string& archive);
 
-    frm_MAIN& m_main;
+    QWidget* m_window;
     std::unique_ptr<vandrel::CredentialStore> m_store;
     std::string m_login;
     std::string m_password;  // for this run only, saved or not

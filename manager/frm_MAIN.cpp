@@ -8,6 +8,7 @@
 #include "frm_TEST.h"
 #include "pub_INI.h"
 #include "ReasonMessages.h"
+#include "ResultMessages.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_PUBLIC.h"
@@ -73,7 +74,12 @@ void SetNodeImage(QTreeWidgetItem* item, bool selected) {
 
 frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store, QWidget* parent)
     : QMainWindow(parent), m_xml(xml) {
-    m_exchange = std::make_unique<ServerExchange>(*this, store ? std::move(store) : vandrel::MakePlatformCredentialStore());
+    m_exchange = std::make_unique<ServerExchange>(this, store ? std::move(store) : vandrel::MakePlatformCredentialStore());
+    // Imported stations are listed at once, in the list the user left.
+    connect(m_exchange.get(), &ServerExchange::StationsInstalled, this, [this] {
+        BuildStationList();
+        RestoreSelection();
+    });
     setObjectName(QStringLiteral("frm_MAIN"));
     chooseStationFile = DefaultChooseStationFile;
 
@@ -326,7 +332,8 @@ void frm_MAIN::StartEditor() {
     QTreeWidgetItem* item = m_tvEditor->currentItem();
     if (!item || !item->parent()) return;
     pub_INI::SetOwnIni("Editor", S(item->data(0, kKeyRole).toString()));
-    pub_SHELL::StartProgram(S(item->data(0, kExeRole).toString()), m_xml.Stat()->Code());
+    const std::string program = S(item->data(0, kExeRole).toString());
+    vandrel::TellStartResult(pub_SHELL::StartProgram(program, m_xml.Stat()->Code()), program);
 }
 
 void frm_MAIN::CopyFromDisk() {

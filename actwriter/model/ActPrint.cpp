@@ -77,7 +77,6 @@ ToolPrintResult PrintActTo(cls_TRA& act, const std::string& groups, const std::s
         return ToolPrintResult::UnknownGroup;
     }
     PrintOptions options;
-    options.showMessages = false;
     std::string countError;
     options.counter = [&](const std::vector<std::string>& documents) { return CountPagesByOffice(documents, &countError); };
     const PrintOutcome outcome = PrintGroups(act, starts, outPath, options);

@@ -583,9 +583,7 @@ PrintOutcome PrintGroups(cls_TRA& act, const std::vector<cls_ITEM*>& starts, con
     for (cls_ITEM* start : starts) {
         auto writer = std::make_unique<cls_WORDML>(&act);
         const std::string dot = start->PrintDotPath();
-        const bool loaded =
-            options.showMessages ? writer->IsDotLoaded(dot) : writer->Load(dot) == vandrel::DotLoad::Loaded;
-        if (loaded) {
+        if (writer->Load(dot) == vandrel::DotLoad::Loaded) {
             writer->ExportGroup(start);
             groups.push_back(std::move(writer));
         } else {

@@ -128,9 +128,6 @@ using PageCounter = std::function<std::vector<PageLayout>(const std::vector<std:
 enum class PrintResult { Printed, NothingTicked, NoTemplate, PageCountFailed, WriteFailed };
 
 struct PrintOptions {
-    // Missing templates are told by public message 2 (windows) or only
-    // counted (tool, tests).
-    bool showMessages = true;
     PageCounter counter;  // no counter: no padding
     // Called after each group with the groups done and the groups asked for.
     std::function<void(int done, int total)> progress;
@@ -139,7 +136,7 @@ struct PrintOptions {
 struct PrintOutcome {
     PrintResult result = PrintResult::NothingTicked;
     int groups = 0;                    // groups in the document
-    std::vector<std::string> missing;  // templates not found
+    std::vector<std::string> missing;  // templates not loaded, in order: the windows tell each as public message 2
     std::string error;
 };
 

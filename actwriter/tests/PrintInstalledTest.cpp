@@ -64,7 +64,6 @@ TEST_P(PrintInstalled, WholeActPrintsIntoOneDocumentOfSections) {
         if (item->IsAddition()) starts.push_back(item);
     }
     actwriter::PrintOptions options;
-    options.showMessages = false;
     const std::string out = install->Path("Tmp/whole.xml");
     const auto outcome = actwriter::PrintGroups(*act, starts, out, options);
     EXPECT_EQ(outcome.result, actwriter::PrintResult::Printed);

@@ -300,7 +300,6 @@ TEST_F(PrintTest, TitleAndConfirmationFillTheirMarks) {
 TEST_F(PrintTest, GroupsJoinIntoOneDocumentOfSections) {
     std::vector<std::vector<std::string>> counted;
     actwriter::PrintOptions options;
-    options.showMessages = false;
     options.counter = [&](const std::vector<std::string>& files) {
         counted.push_back(files);
         return std::vector<actwriter::PageLayout>(files.size(), actwriter::PageLayout{1, {}});

@@ -8,6 +8,7 @@
 #include "cls_TRA.h"
 #include "cls_WORDML.h"
 #include "Number.h"
+#include "ResultMessages.h"
 #include "pub_CONV.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
@@ -28,6 +29,11 @@ using vandrel::S;
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
+
+// Each template that did not load, as the print left it out.
+void TellMissingTemplates(const actwriter::PrintOutcome& outcome) {
+    for (const std::string& dot : outcome.missing) vandrel::TellDotLoad(vandrel::DotLoad::Missing, dot);
+}
 }
 
 frm_PRINT::frm_PRINT(cls_TRA& act, QWidget* parent) : QDialog(parent), m_act(act) {
@@ -137,6 +143,7 @@ std::string frm_PRINT::Start() {
         };
         path = actwriter::PrintFilePath(m_act);
         const actwriter::PrintOutcome outcome = actwriter::PrintGroups(m_act, starts, path, options);
+        TellMissingTemplates(outcome);
         const int seconds = static_cast<int>(timer.elapsed() / 1000);
         m_ticking = true;
         m_root->setCheckState(0, Qt::Unchecked);
@@ -182,6 +189,7 @@ std::string PrintItem(cls_ITEM& item) {
     const std::string path =
         pub_PATH::TmpPath() + act->TID() + " " + item.Code() + " " + pub_CONV::FileStamp() + ".xml";
     const PrintOutcome outcome = PrintGroups(*act, {&item}, path, options);
+    TellMissingTemplates(outcome);
     switch (outcome.result) {
         case PrintResult::Printed:
             if (!pub_WORDVIEWER::ShowDocument(viewer, path)) return {};  // it told why

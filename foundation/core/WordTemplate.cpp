@@ -2,7 +2,6 @@
 
 #include "TextFile.h"
 #include "pub_CONV.h"
-#include "pub_LANG.h"
 #include "pub_WORDVIEWER.h"
 
 #include <algorithm>
@@ -155,12 +154,6 @@ DotLoad WordTemplate::Load(const std::string& path) {
     options.refuseDoctype = true;
     m_source = ParseXmlFile(path, options);
     return m_source ? DotLoad::Loaded : DotLoad::Unreadable;
-}
-
-bool WordTemplate::IsDotLoaded(const std::string& path) {
-    if (Load(path) == DotLoad::Loaded) return true;
-    pub_LANG::ShowMessage(2, path, {}, true);
-    return false;
 }
 
 xmlNodePtr FindMarkedNodeIn(xmlNodePtr root, std::string_view kind, std::string_view name) {

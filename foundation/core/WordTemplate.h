@@ -5,8 +5,8 @@
 //
 // A WordTemplate owns the loaded document (`Source`) until UnloadDot or its
 // destruction; the nodes its functions return belong to that document and
-// live as long as it does. Failures are returned; the only message shown here
-// is public message 2 for a missing template (IsDotLoaded).
+// live as long as it does. Failures are returned, never shown: the window
+// layer tells a template that did not load as public message 2 with its path.
 #pragma once
 
 #include "Xml.h"
@@ -29,11 +29,8 @@ enum class SaveResult { Saved, NothingLoaded, WriteFailed };
 class WordTemplate {
 public:
     // When a file of `path` exists, loads it (white space between elements
-    // dropped) as Source and returns true; otherwise shows public message 2
-    // with the path and returns false. A file that is not XML is refused
-    // with the same message.
-    bool IsDotLoaded(const std::string& path);
-    // The same without any message, for tools and tests.
+    // dropped, a document type declaration refused) as Source. Missing and
+    // Unreadable both read as public message 2 with the path.
     DotLoad Load(const std::string& path);
 
     xmlDocPtr Source() const { return m_source.get(); }

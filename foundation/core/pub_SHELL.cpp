@@ -1,6 +1,5 @@
 #include "pub_SHELL.h"
 
-#include "pub_LANG.h"
 #include "pub_PATH.h"
 
 #include <QDir>
@@ -62,12 +61,13 @@ CommandLine CommandLine::Parse(const std::string& text) {
     return cmd;
 }
 
-bool StartProgram(const std::string& name, const std::string& arguments, WindowState state) {
-    const std::string path = pub_PATH::BasePath() + name + pub_PATH::ExecutableSuffix();
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
-        pub_LANG::ShowMessage(2, path, "", true);
-        return false;
-    }
+std::string InstalledProgramPath(const std::string& name) {
+    return pub_PATH::BasePath() + name + pub_PATH::ExecutableSuffix();
+}
+
+StartResult StartProgram(const std::string& name, const std::string& arguments, WindowState state) {
+    const std::string path = InstalledProgramPath(name);
+    if (!QFileInfo::exists(QString::fromStdString(path))) return StartResult::Missing;
     QProcess process;
     process.setProgram(QString::fromStdString(path));
     process.setArguments(ToQt(CommandLine::Split(arguments)));
@@ -76,7 +76,7 @@ bool StartProgram(const std::string& name, const std::string& arguments, WindowS
     env.insert(kWindowStateVariable, state == WindowState::Maximized ? "maximized" : "normal");
     process.setProcessEnvironment(env);
     process.setStandardInputFile(QProcess::nullDevice());
-    return process.startDetached();
+    return process.startDetached() ? StartResult::Started : StartResult::NotStarted;
 }
 
 namespace {
@@ -85,7 +85,7 @@ enum class Output { Hidden, Forwarded, Captured };
 
 // Runs the command to its end; the exit code, or -1 when it could not start
 // or did not end normally.
-int Run(const CommandLine& command, Output output, std::string* captured) {
+int Run(const CommandLine& command, Output output, std::string* captured, int* startError = nullptr) {
     QProcess process;
     process.setProgram(QString::fromStdString(command.program));
     process.setArguments(ToQt(command.arguments));
@@ -98,7 +98,10 @@ int Run(const CommandLine& command, Output output, std::string* captured) {
     }
     if (captured) captured->clear();
     process.start();
-    if (!process.waitForStarted(-1)) return -1;
+    if (!process.waitForStarted(-1)) {
+        if (startError) *startError = static_cast<int>(process.error());
+        return -1;
+    }
     process.waitForFinished(-1);
     if (captured) *captured = process.readAllStandardOutput().toStdString();
     if (process.exitStatus() != QProcess::NormalExit) return -1;
@@ -109,6 +112,14 @@ int Run(const CommandLine& command, Output output, std::string* captured) {
 
 int RunAndWait(const CommandLine& command, bool hidden) {
     return Run(command, hidden ? Output::Hidden : Output::Forwarded, nullptr);
+}
+
+StartResult RunToEnd(const CommandLine& command, int* startError) {
+    int error = -1;
+    Run(command, Output::Forwarded, nullptr, &error);
+    if (error < 0) return StartResult::Started;
+    if (startError) *startError = error;
+    return StartResult::NotStarted;
 }
 
 int RunAndCapture(const CommandLine& command, std::string& output) { return Run(command, Output::Captured, &output); }

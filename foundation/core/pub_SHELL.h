@@ -36,18 +36,33 @@ enum class WindowState { Normal, Maximized };
 // how its first window is to be shown ("maximized" or "normal").
 inline constexpr const char* kWindowStateVariable = "VANDREL_WINDOW_STATE";
 
-// Starts BasePath + name (+ the platform's suffix) with `arguments` split at
-// blanks, in the installation folder, without waiting. A missing program is
-// reported with public message 2 naming its path; the result is then false,
-// as it is when the program could not be started.
-bool StartProgram(const std::string& name, const std::string& arguments,
-                  WindowState state = WindowState::Normal);
+// What came of starting an installed program. The window layer tells the
+// user: Missing as public message 2 with InstalledProgramPath(name); the
+// other results show nothing.
+enum class StartResult {
+    Started,
+    Missing,     // no such file in the installation folder (message 2)
+    NotStarted,  // the file is there but could not be started
+};
+
+// BasePath + name + the platform's suffix: the file StartProgram runs.
+std::string InstalledProgramPath(const std::string& name);
+
+// Starts InstalledProgramPath(name) with `arguments` split at blanks, in the
+// installation folder, without waiting. Shows nothing.
+StartResult StartProgram(const std::string& name, const std::string& arguments,
+                         WindowState state = WindowState::Normal);
 
 // Runs the child to its end, without a time limit, and returns its exit code
 // (-1 when it could not be started or crashed). Its standard input is empty;
 // its output is discarded when `hidden`, else it goes to ours.
 int RunAndWait(const CommandLine& command, bool hidden = true);
 int RunAndWait(const std::string& commandLine, bool hidden = true);
+// Runs the child to its end, without a time limit, its output going to ours
+// (a program the user works in while the caller waits). Started once it has
+// ended, however it ended; NotStarted when the system refused to start it,
+// with QProcess's error code in `startError`.
+StartResult RunToEnd(const CommandLine& command, int* startError = nullptr);
 // Runs the child to its end and hands back what it wrote on its standard
 // output; the exit code as RunAndWait.
 int RunAndCapture(const CommandLine& command, std::string& output);

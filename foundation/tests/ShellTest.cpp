@@ -61,7 +61,7 @@ TEST(Shell, PackAndExtractWithTheRealArchiver) {
     EXPECT_EQ(pub_SHELL::RunAndWait("\"" + install.Path("no such program") + "\""), -1);
 }
 
-TEST(Shell, StartProgramRunsTheInstalledProgramOrSaysItIsMissing) {
+TEST(Shell, StartProgramRunsTheInstalledProgramOrReportsItMissing) {
     vtest::ScratchInstall install;
     install.Write("Actwriter", "#!/bin/sh\necho \"$PWD|$#|$1|$VANDREL_WINDOW_STATE\" > \"$PWD/Tmp/started\"\n");
     std::filesystem::permissions(install.Path("Actwriter"), std::filesystem::perms::owner_all);
@@ -71,19 +71,20 @@ TEST(Shell, StartProgramRunsTheInstalledProgramOrSaysItIsMissing) {
                         "<TITLE>Stationdesk</TITLE><TEXT>Не знайдено %1</TEXT></MSG></MESSAGEs></PUBLIC></BODY>");
     pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
 
-    ASSERT_TRUE(pub_SHELL::StartProgram("Actwriter", "123456"));
+    ASSERT_EQ(pub_SHELL::StartProgram("Actwriter", "123456"), pub_SHELL::StartResult::Started);
     ASSERT_TRUE(WaitForFile(install.Path("Tmp/started")));
     EXPECT_EQ(vtest::ReadFile(install.Path("Tmp/started")),
               pub_PATH::StripTrailingSlash(install.Base()) + "|1|123456|normal\n");
     std::filesystem::remove(install.Path("Tmp/started"));
 
-    ASSERT_TRUE(pub_SHELL::StartProgram("Actwriter", ""));  // nothing after the path
+    ASSERT_EQ(pub_SHELL::StartProgram("Actwriter", ""), pub_SHELL::StartResult::Started);  // nothing after the path
     ASSERT_TRUE(WaitForFile(install.Path("Tmp/started")));
     EXPECT_EQ(vtest::ReadFile(install.Path("Tmp/started")), pub_PATH::StripTrailingSlash(install.Base()) + "|0||normal\n");
 
-    EXPECT_FALSE(pub_SHELL::StartProgram("Shuntmap", "123456"));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, "Не знайдено " + install.Base() + "Shuntmap");
+    // Reported, not shown: the window layer tells it.
+    EXPECT_EQ(pub_SHELL::StartProgram("Shuntmap", "123456"), pub_SHELL::StartResult::Missing);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(pub_SHELL::InstalledProgramPath("Shuntmap"), install.Base() + "Shuntmap");
 }
 
 TEST(Shell, OneInstancePerInstallation) {

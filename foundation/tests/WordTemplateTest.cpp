@@ -41,7 +41,7 @@ TEST(WordTemplate, FindsMarkedRowsAndCellsAndWritesParagraphsAndSoftHyphens) {
     vtest::ScratchInstall install;
     install.WriteCp1251("Dot/dot_SMALL.xml", kTemplate);
     WordTemplate doc;
-    ASSERT_TRUE(doc.IsDotLoaded(install.Path("Dot/dot_SMALL.xml")));
+    ASSERT_EQ(doc.Load(install.Path("Dot/dot_SMALL.xml")), vandrel::DotLoad::Loaded);
 
     // Found through the table that holds it, and directly.
     xmlNodePtr title = doc.FindMarkedNode("tc", "MARK_TITLE");
@@ -94,10 +94,14 @@ TEST(WordTemplate, VerticalMergesBookmarksAndSaving) {
                         "<MSG NUM=\"2\" BTN=\"16\"><TITLE>T</TITLE><TEXT>Немає %1</TEXT></MSG></MESSAGEs></PUBLIC></BODY>");
     pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
     WordTemplate doc;
-    EXPECT_FALSE(doc.IsDotLoaded(install.Path("Dot/dot_NONE.xml")));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, "Немає " + install.Path("Dot/dot_NONE.xml"));
-    ASSERT_TRUE(doc.IsDotLoaded(install.Path("Dot/dot_SMALL.xml")));
+    // A template that does not load is reported, never shown here: the
+    // language file has the message, and still nothing reaches the user.
+    EXPECT_EQ(doc.Load(install.Path("Dot/dot_NONE.xml")), vandrel::DotLoad::Missing);
+    install.Write("Dot/dot_BAD.xml", "no XML");
+    EXPECT_EQ(doc.Load(install.Path("Dot/dot_BAD.xml")), vandrel::DotLoad::Unreadable);
+    EXPECT_FALSE(doc.Loaded());
+    EXPECT_TRUE(recorder.messages.empty());
+    ASSERT_EQ(doc.Load(install.Path("Dot/dot_SMALL.xml")), vandrel::DotLoad::Loaded);
 
     xmlNodePtr row = doc.FindMarkedNode("tr", "MARK_ROW");
     auto cells = vandrel::WordChildren(row, "tc");

@@ -35,7 +35,8 @@ DocumentResult WriteDocument(int reportCode, const DocumentSource& source, const
                              std::string* error) {
     const std::string path = TemplatePath(reportCode);
     vandrel::WordTemplate document;
-    if (path.empty() || !document.IsDotLoaded(path)) {
+    if (path.empty() || document.Load(path) != vandrel::DotLoad::Loaded) {
+        if (!path.empty()) pub_LANG::ShowMessage(2, path, {}, true);
         if (error) *error = "no template " + path;
         return DocumentResult::NoTemplate;
     }

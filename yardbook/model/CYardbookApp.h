@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CEditorApp.h"
+#include "YardbookMessages.h"
 
 #include <string>
 #include <vector>
@@ -43,8 +44,15 @@ public:
     // station document's name), so that nothing else ever reaches a path.
     static int StationCodeArgument(const std::vector<std::string>& arguments);
 
+    // What the data layer tells goes to the handler the window layer
+    // installs, which shows it and returns the answer (6 for Yes). Without a
+    // handler a notice is not shown and the answer is 0, never a Yes.
+    void SetNoticeHandler(NoticeHandler handler) { m_notices = std::move(handler); }
+    int Report(const Notice& notice) const { return m_notices ? m_notices(notice) : 0; }
+
 private:
     RememberedSelection m_remembered;
+    NoticeHandler m_notices;
 };
 
 }  // namespace yardbook

@@ -29,7 +29,7 @@ xmlNodePtr CYardbookDoc::HeadElement() const {
 
 bool CYardbookDoc::OpenStation() {
     if (m_stationCode < 1) {
-        m_app.Notify(37, BuiltIn::Error, "Неможливо відкрити XML документ станції.||Не задана ЄСР станції.");
+        m_app.Report({Msg::NoStationCode});
         return false;
     }
     // Reopening a document this program still holds would find its own lock.
@@ -54,23 +54,21 @@ void CYardbookDoc::RestoreLockFlag(xmlNodePtr head, const std::optional<std::str
 // message 45 or 8, when there is no document or no HEAD.
 xmlNodePtr CYardbookDoc::HeadForLockFlag() {
     if (!m_doc) {
-        m_app.Notify(45, BuiltIn::Error, "Не заданий XML документ станції.");
+        m_app.Report({Msg::NoStationDocument});
         return nullptr;
     }
     const xmlNodePtr head = HeadElement();
-    if (!head) m_app.Notify(8, BuiltIn::Error, "Не знайдено тега HEAD у XML документі станції.", "HEAD");
+    if (!head) m_app.Report({Msg::TagMissing, "HEAD"});
     return head;
 }
 
 bool CYardbookDoc::LockStation() {
     const auto fail = [this] {
-        m_app.Notify(47, BuiltIn::Error, "Помилка встановлення ознаки блокування файлу обраного роздільного пункту.");
+        m_app.Report({Msg::LockNotSet});
         return false;
     };
     const auto lockedByOther = [this] {
-        m_app.Notify(46, BuiltIn::Error,
-                     "Файл обраного роздільного пункту ||в поточний момент заблокований іншим редактором.||"
-                     "Закройте всі редактори Стелвар та повторіть спробу.");
+        m_app.Report({Msg::LockedByOther});
         return false;
     };
     const xmlNodePtr head = HeadForLockFlag();
@@ -105,7 +103,7 @@ bool CYardbookDoc::LockStation() {
 bool CYardbookDoc::UnlockStation() {
     if (!m_lockedByUs) return true;
     const auto fail = [this] {
-        m_app.Notify(48, BuiltIn::Error, "Помилка зняття ознаки блокування файлу обраного роздільного пункту.");
+        m_app.Report({Msg::LockNotCleared});
         return false;
     };
     const xmlNodePtr head = HeadForLockFlag();
@@ -122,8 +120,7 @@ bool CYardbookDoc::UnlockStation() {
 
 bool CYardbookDoc::StampDate() {
     const auto fail = [this] {
-        m_app.Notify(49, BuiltIn::Error,
-                     "Помилка встановлення дати останнього оновлення  файлу обраного роздільного пункту.");
+        m_app.Report({Msg::DateNotSet});
         return false;
     };
     const xmlNodePtr head = HeadForLockFlag();
@@ -135,7 +132,7 @@ bool CYardbookDoc::StampDate() {
 bool CYardbookDoc::SaveStation(bool stampDate) {
     if (!m_doc) return true;
     const auto fail = [this] {
-        m_app.Notify(6, BuiltIn::Error, "Помилка при збережені даних по станції " + m_stationName + ".", m_stationName);
+        m_app.Report({Msg::SaveFailed, m_stationName});
         return false;
     };
     // A document whose lock this program does not hold belongs to another
@@ -143,9 +140,7 @@ bool CYardbookDoc::SaveStation(bool stampDate) {
     if (!m_lockedByUs && !m_locking) return fail();
     if (stampDate) StampDate();
     if (m_filePath.empty()) {
-        m_app.Notify(5, BuiltIn::Error,
-                     "Помилка при збережені даних по станції " + m_stationName + ". Не задане ім'я XML файлу.",
-                     m_stationName);
+        m_app.Report({Msg::SaveNoFileName, m_stationName});
         return false;
     }
     // The foundation's writer: the on-disk form, read back before the rename.
@@ -194,7 +189,7 @@ void CYardbookDoc::LoadStationHeader(int code) {
     };
     const std::string path = m_app.FindFile("Dic/dic_STATION.xml");
     if (!QFileInfo(QString::fromStdString(path)).isFile()) {
-        m_app.Notify(2, BuiltIn::Error, "Не знайдено файл " + path + ".", path);
+        m_app.Report({Msg::FileMissing, path});
         return plain();
     }
     vandrel::XmlDoc stations = m_app.LoadXmlFile(path);

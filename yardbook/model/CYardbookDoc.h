@@ -8,8 +8,9 @@
 // failed save leaves the file as it was. The document is never written while
 // this program does not hold its lock.
 //
-// Operations report every failure in a numbered message (or its built-in
-// text) through the application, then return failure; they never throw. A
+// Operations report every failure as a Notice (YardbookMessages.h) through
+// the application, whose handler the window layer installs, then return
+// failure; they never throw. Deletions ask their confirmations the same way. A
 // change the file refuses to take (message 6) is undone: the document in
 // memory is read again from the file, the lock kept, so that what the windows
 // show never differs from what is on disk. Element pointers handed out stay

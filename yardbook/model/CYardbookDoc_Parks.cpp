@@ -119,7 +119,7 @@ bool CYardbookDoc::SetAttr(xmlNodePtr element, const char* name, const std::stri
 bool CYardbookDoc::EnsureParksStructure() {
     const xmlNodePtr station = m_doc ? vandrel::SelectFirst(m_doc.get(), "//STATION") : nullptr;
     if (!station) {
-        m_app.Notify(8, BuiltIn::Error, "Не знайдено тега STATION у XML документі станції.", "STATION");
+        m_app.Report({Msg::TagMissing, "STATION"});
         return false;
     }
     const bool hasParki = vandrel::SelectFirst(m_doc.get(), "//STATION/PARKI") != nullptr;
@@ -129,19 +129,19 @@ bool CYardbookDoc::EnsureParksStructure() {
     if (!hasParki) {
         xmlNodePtr parki = xmlNewDocNode(m_doc.get(), nullptr, BAD_CAST "PARKI", nullptr);
         if (!parki) {
-            m_app.Notify(7, BuiltIn::Error, "Помилка при створенні тега PARKI у XML документі станції.", "PARKI");
+            m_app.Report({Msg::TagNotCreated, "PARKI"});
             return false;
         }
         xmlSetProp(parki, BAD_CAST "comment", BAD_CAST "Системы парков, парки, станционные пути");
         if (!xmlAddChild(station, parki)) {
             xmlFreeNode(parki);
-            m_app.Notify(9, BuiltIn::Error, "Помилка при додаванні тега PARKI у XML документ станції.", "PARKI");
+            m_app.Report({Msg::TagNotAdded, "PARKI"});
         }
         if (!CreateParkSystemElement(0, "", "")) return false;
     }
     const xmlNodePtr system = ConventionalSystem();
     if (!system) {
-        m_app.Notify(11, BuiltIn::Error, "Не знайдено тега умовної паркової системи у XML документ станції.");
+        m_app.Report({Msg::ConventionalSystemMissing});
         return false;
     }
     if (!ConventionalPark()) {
@@ -153,29 +153,24 @@ bool CYardbookDoc::EnsureParksStructure() {
 xmlNodePtr CYardbookDoc::CreateParkSystemElement(int code, const std::string& name, const std::string& nameRod) {
     const xmlNodePtr parki = m_doc ? vandrel::SelectFirst(m_doc.get(), "//STATION/PARKI") : nullptr;
     if (!parki) {
-        m_app.Notify(8, BuiltIn::Error, "Не знайдено тега PARKI у XML документі станції.", "PARKI");
+        m_app.Report({Msg::TagMissing, "PARKI"});
         return nullptr;
     }
     vandrel::XmlNode element(xmlNewDocNode(m_doc.get(), nullptr, BAD_CAST "PARK_SYSTEM", nullptr));
     if (!element) {
-        m_app.Notify(7, BuiltIn::Error, "Помилка при створенні тега PARK_SYSTEM у XML документі станції.",
-                     "PARK_SYSTEM");
+        m_app.Report({Msg::TagNotCreated, "PARK_SYSTEM"});
         return nullptr;
     }
     const std::pair<const char*, std::string> attributes[] = {
         {"CODE", std::to_string(code)}, {"NAME_FULL", name}, {"NAME_ROD", nameRod}};
     for (const auto& [attribute, value] : attributes) {
         if (!SetAttr(element.get(), attribute, value)) {
-            m_app.Notify(10, BuiltIn::Error,
-                         std::string("Помилка при створенні атрибута ") + attribute +
-                             " тега PARK_SYSTEM у XML документі станції.",
-                         attribute, "PARK_SYSTEM");
+            m_app.Report({Msg::AttributeNotCreated, attribute, "PARK_SYSTEM"});
             return nullptr;
         }
     }
     if (!xmlAddChild(parki, element.get())) {
-        m_app.Notify(9, BuiltIn::Error, "Помилка при додаванні тега PARK_SYSTEM у XML документ станції.",
-                     "PARK_SYSTEM");
+        m_app.Report({Msg::TagNotAdded, "PARK_SYSTEM"});
         return nullptr;
     }
     return element.release();
@@ -185,31 +180,29 @@ xmlNodePtr CYardbookDoc::CreateParkElement(xmlNodePtr parent, int code, const st
                                            const std::string& nameRod, int type) {
     if (!parent) parent = ConventionalSystem();
     if (!parent) {
-        m_app.Notify(11, BuiltIn::Error, "Не знайдено тега умовної паркової системи у XML документ станції.");
+        m_app.Report({Msg::ConventionalSystemMissing});
         return nullptr;
     }
     const std::string c = std::to_string(code);
     if (vandrel::SelectFirst(parent, "PARK[@CODE='" + c + "']")) {
-        m_app.Notify(12, BuiltIn::Error, "Парк з кодом " + c + " у даній парковій системі вже існує.", c);
+        m_app.Report({Msg::ParkCodeTaken, c});
         return nullptr;
     }
     vandrel::XmlNode element(xmlNewDocNode(m_doc.get(), nullptr, BAD_CAST "PARK", nullptr));
     if (!element) {
-        m_app.Notify(7, BuiltIn::Error, "Помилка при створенні тега PARK у XML документі станції.", "PARK");
+        m_app.Report({Msg::TagNotCreated, "PARK"});
         return nullptr;
     }
     const std::pair<const char*, std::string> attributes[] = {
         {"CODE", c}, {"NAME_FULL", name}, {"NAME_ROD", nameRod}, {"TYPE_CODE_REF", std::to_string(type)}};
     for (const auto& [attribute, value] : attributes) {
         if (!SetAttr(element.get(), attribute, value)) {
-            m_app.Notify(10, BuiltIn::Error,
-                         std::string("Помилка при створенні атрибута ") + attribute + " тега PARK у XML документі станції.",
-                         attribute, "PARK");
+            m_app.Report({Msg::AttributeNotCreated, attribute, "PARK"});
             return nullptr;
         }
     }
     if (!xmlAddChild(parent, element.get())) {
-        m_app.Notify(9, BuiltIn::Error, "Помилка при додаванні тега PARK у XML документ станції.", "PARK");
+        m_app.Report({Msg::TagNotAdded, "PARK"});
         return nullptr;
     }
     return element.release();
@@ -221,20 +214,16 @@ int CYardbookDoc::AddParkSystem(const std::string& rawName, const std::string& r
     const std::string name = NormalizeName(rawName);
     const std::string nameRod = NormalizeName(rawNameRod);
     if (name.empty()) {
-        m_app.Notify(24, BuiltIn::Error,
-                     "Помилка при додаванні нової системи парків.||Не задана назва системи парків.");
+        m_app.Report({Msg::ParkSystemWithoutName});
         return -1;
     }
     if (IsDuplicateName("PARK_SYSTEM", -1, name)) {
-        m_app.Notify(30, BuiltIn::Warning,
-                     "Збереження змін неможливе.||Система парків з ім'ям \"" + name + "\" вже існує.", name);
+        m_app.Report({Msg::ParkSystemNameTaken, name});
         return -1;
     }
     const int code = AllocateCode("//PARK_SYSTEM[number(@CODE)>0]");
     if (code < 1) {
-        m_app.Notify(28, BuiltIn::Error,
-                     "Помилка при додаванні нової системи парків.||Не вдалося отримати унікальний код для нової "
-                     "системи парків.");
+        m_app.Report({Msg::NoFreeParkSystemCode});
         return -1;
     }
     if (!CreateParkSystemElement(code, name, nameRod)) return -1;
@@ -246,24 +235,22 @@ int CYardbookDoc::AddPark(const TreeObjInfo& parent, const std::string& rawName,
     const std::string name = NormalizeName(rawName);
     const std::string nameRod = NormalizeName(rawNameRod);
     if (name.empty()) {
-        m_app.Notify(23, BuiltIn::Error, "Помилка при додаванні нового парку. Не задана назва парку.");
+        m_app.Report({Msg::ParkWithoutName});
         return -1;
     }
     if (IsDuplicateName("PARK", -1, name)) {
-        m_app.Notify(29, BuiltIn::Warning, "Збереження змін неможливе.||Парк з ім'ям \"" + name + "\" вже існує.", name);
+        m_app.Report({Msg::ParkNameTaken, name});
         return -1;
     }
     const bool placeable = parent.kind == ObjectKind::Station || parent.kind == ObjectKind::ParkSystem;
     const xmlNodePtr parentElement = placeable ? ElementOfTreeItem(parent) : nullptr;
     if (!parentElement) {
-        m_app.Notify(25, BuiltIn::Error,
-                     "Помилка при додаванні нового парку.||Не визначений об'єкт до якого додається новий парк.");
+        m_app.Report({Msg::ParkWithoutParent});
         return -1;
     }
     const int code = AllocateCode("//PARK[number(@CODE)>0]");
     if (code < 1) {
-        m_app.Notify(27, BuiltIn::Error,
-                     "Помилка при додаванні нового парку.||Не вдалося отримати унікальний код для нового парку.");
+        m_app.Report({Msg::NoFreeParkCode});
         return -1;
     }
     if (!CreateParkElement(parentElement, code, name, nameRod, type)) return -1;
@@ -289,11 +276,9 @@ EditResult CYardbookDoc::EditNamed(bool isPark, const TreeObjInfo& object, const
     xmlNodePtr x = element();
     if (!x) {
         if (isPark)
-            m_app.Notify(21, BuiltIn::Error, "Помилка при редагувані властивостей парку \"" + shownName + "\" .",
-                         shownName);
+            m_app.Report({Msg::ParkNotEditable, shownName});
         else
-            m_app.Notify(22, BuiltIn::Error,
-                         "Помилка при редагувані властивостей системи парків \"" + shownName + "\" .", shownName);
+            m_app.Report({Msg::ParkSystemNotEditable, shownName});
         return EditResult::Failed;
     }
     ParkValues old;
@@ -308,23 +293,19 @@ EditResult CYardbookDoc::EditNamed(bool isPark, const TreeObjInfo& object, const
     if (name == old.name && nameRod == old.nameRod && (!isPark || values.type == old.type)) return EditResult::Unchanged;
     if (IsDuplicateName(isPark ? "PARK" : "PARK_SYSTEM", object.code, name)) {
         if (isPark)
-            m_app.Notify(29, BuiltIn::Warning, "Збереження змін неможливе.||Парк з ім'ям \"" + name + "\" вже існує.",
-                         name);
+            m_app.Report({Msg::ParkNameTaken, name});
         else
-            m_app.Notify(30, BuiltIn::Warning,
-                         "Збереження змін неможливе.||Система парків з ім'ям \"" + name + "\" вже існує.", name);
+            m_app.Report({Msg::ParkSystemNameTaken, name});
         return EditResult::Failed;
     }
     const auto refused = [this] {
-        m_app.Notify(15, BuiltIn::Error, "Помилка при збережені змін у XML документ станції.");
+        m_app.Report({Msg::ChangeNotSaved});
         return EditResult::Failed;
     };
     if (name.empty()) return refused();
     x = element();
     if (!x) {
-        m_app.Notify(16, BuiltIn::Error,
-                     "Помилка при збережені змін. Не знайдено об'єкт для якого зберігаються дані у XML документ "
-                     "станції.");
+        m_app.Report({Msg::EditedObjectMissing});
         return EditResult::Failed;
     }
     if (!SetAttr(x, "NAME_FULL", name) || !SetAttr(x, "NAME_ROD", nameRod) ||
@@ -358,46 +339,26 @@ bool CYardbookDoc::DeleteNamed(bool isPark, const TreeObjInfo& object, const Tre
         }
         if (!list.empty()) {
             list = ":" + list;
-            m_app.Notify(52, BuiltIn::Warning,
-                         "Вибрана для видалення паркова система \"" + name + "\" має парки" + list +
-                             ".\n\nДля видалення цієї паркової системи треба спочатку видалити усі її парки.",
-                         name, list);
+            m_app.Report({Msg::ParkSystemHasParks, name, list});
             return false;
         }
-        if (m_app.Notify(19, BuiltIn::Confirmation,
-                         "Видаляється паркова система \"" + name +
-                             "\".\nПри видалені паркової системи буде видалена уся інформація про неї з пунктів "
-                             "ТРА.\n\n Ви дійсно бажаєте видалити вибрану паркову систему?",
-                         name) != 6)
+        if (m_app.Report({Msg::ConfirmDeleteParkSystem, name}) != 6)
             return false;
         if (HasOwnAct(element()) &&
-            m_app.Notify(53, BuiltIn::Confirmation,
-                         "Паркова система \"" + name +
-                             "\" має власний ТРА.\nПри видаленні паркової системи її ТРА також буде видалено.\n\n Ви "
-                             "дійсно бажаєте видалити вибрану паркову систему?",
-                         name) != 6)
+            m_app.Report({Msg::ConfirmDeleteParkSystemAct, name}) != 6)
             return false;
     } else {
-        if (m_app.Notify(20, BuiltIn::Confirmation,
-                         "Видаляється парк \"" + name +
-                             "\".\nПри видалені парка будуть видалені також усі його колії.\nКрім цього буде видалена "
-                             "уся інформація про ці об'єкти з пунктів ТРА.\n\n Ви дійсно бажаєте видалити вибраний "
-                             "парк?",
-                         name) != 6)
+        if (m_app.Report({Msg::ConfirmDeletePark, name}) != 6)
             return false;
         if (HasOwnAct(element()) &&
-            m_app.Notify(54, BuiltIn::Confirmation,
-                         "Парк \"" + name +
-                             "\"  має власний ТРА.\nПри видаленні парка його ТРА також буде видалено.\n\n Ви дійсно "
-                             "бажаєте видалити вибраний парк?",
-                         name) != 6)
+            m_app.Report({Msg::ConfirmDeleteParkAct, name}) != 6)
             return false;
     }
 
     CYardbookApp::BusyScope busy(m_app);
     xmlNodePtr x = element();
     if (!x || !x->parent) {
-        m_app.Notify(44, BuiltIn::Error, "Помилка при видаленні об'єкту '" + name + "' з XML документу станції.", name);
+        m_app.Report({Msg::ObjectNotDeleted, name});
         return false;
     }
     const int code = CodeOf(x);
@@ -454,8 +415,8 @@ void CYardbookDoc::CleanParkSystemReferences(int code) {
 bool CYardbookDoc::MoveObject(const TreeObjInfo& object, const TreeObjInfo& neighbour, bool up,
                               const TreeObjInfo& parentItem) {
     const auto fail = [&] {
-        if (up) m_app.Notify(17, BuiltIn::Error, "Помилка при переміщені об'єкта вгору.");
-        else m_app.Notify(18, BuiltIn::Error, "Помилка при переміщені об'єкта вниз.");
+        if (up) m_app.Report({Msg::MoveUpFailed});
+        else m_app.Report({Msg::MoveDownFailed});
         return false;
     };
     const auto elementOf = [&](const TreeObjInfo& item) -> xmlNodePtr {

@@ -24,11 +24,10 @@ bool CYardbookDoc::TrackNumberTaken(xmlNodePtr park, const CTrackInfo& info, std
         }
         const std::string shown = info.NumberText();
         const auto parkCode = vandrel::Attr(park, "CODE");
-        const std::string text = "Збереження змін неможливе.||Колія з номером " + shown + " вже існує.";
         if (parkCode && cnumber::CInt(*parkCode) >= 1)
-            m_app.Notify(35, BuiltIn::Error, text, shown, vandrel::AttrOr(park, "NAME_FULL"));
+            m_app.Report({Msg::TrackNumberTakenInPark, shown, vandrel::AttrOr(park, "NAME_FULL")});
         else
-            m_app.Notify(36, BuiltIn::Error, text, shown);
+            m_app.Report({Msg::TrackNumberTaken, shown});
         return true;
     }
     return false;
@@ -36,15 +35,13 @@ bool CYardbookDoc::TrackNumberTaken(xmlNodePtr park, const CTrackInfo& info, std
 
 bool CYardbookDoc::WriteTrack(xmlNodePtr element, const CTrackInfo& info) {
     if (!element || !element->parent || element->parent->type != XML_ELEMENT_NODE) {
-        m_app.Notify(16, BuiltIn::Error,
-                     "Помилка при збережені змін.||Не знайдено об'єкт для якого зберігаються дані у XML документ "
-                     "станції.");
+        m_app.Report({Msg::TrackToSaveMissing});
         return false;
     }
     if (TrackNumberTaken(element->parent, info, info.code)) return false;
     if (!WriteTrackAttributes(element, info)) {
         RevertToDisk();
-        m_app.Notify(15, BuiltIn::Error, "Помилка при збережені змін у XML документ станції.");
+        m_app.Report({Msg::ChangeNotSaved});
         return false;
     }
     return CommitChange();
@@ -54,31 +51,28 @@ bool CYardbookDoc::AddTrack(const TreeObjInfo& listRoot, CTrackInfo& info) {
     const bool isList = listRoot.kind == ObjectKind::Park || listRoot.kind == ObjectKind::Station;
     const xmlNodePtr park = isList ? FindObject(listRoot.kind, listRoot.code) : nullptr;
     if (!park) {
-        m_app.Notify(34, BuiltIn::Error,
-                     "Помилка при додаванні нової колії.||Не визначений об'єкт до якого додається нова колія.");
+        m_app.Report({Msg::TrackWithoutParent});
         return false;
     }
     const int code = AllocateCode("//PARKI//TRACK");
     if (code < 1) {
-        m_app.Notify(32, BuiltIn::Error,
-                     "Помилка при додаванні нової колії.||Не вдалося отримати унікальний код для нової колії.");
+        m_app.Report({Msg::NoFreeTrackCode});
         return false;
     }
     info.code = code;
     const std::string c = std::to_string(code);
     if (vandrel::SelectFirst(park, "TRACK[@CODE='" + c + "']")) {
-        m_app.Notify(33, BuiltIn::Error, "Колія з кодом " + c + " вже існує.", c);
+        m_app.Report({Msg::TrackCodeTaken, c});
         return false;
     }
     if (TrackNumberTaken(park, info, std::nullopt)) return false;
     vandrel::XmlNode element(xmlNewDocNode(m_doc.get(), nullptr, BAD_CAST "TRACK", nullptr));
     if (!element || !xmlSetProp(element.get(), BAD_CAST "CODE", BAD_CAST c.c_str())) {
-        m_app.Notify(10, BuiltIn::Error, "Помилка при створенні атрибута CODE тега TRACK у XML документі станції.",
-                     "CODE", "TRACK");
+        m_app.Report({Msg::AttributeNotCreated, "CODE", "TRACK"});
         return false;
     }
     if (!xmlAddChild(park, element.get())) {
-        m_app.Notify(9, BuiltIn::Error, "Помилка при додаванні тега TRACK у XML документ станції.", "TRACK");
+        m_app.Report({Msg::TagNotAdded, "TRACK"});
         return false;
     }
     return WriteTrack(element.release(), info);
@@ -88,39 +82,29 @@ EditResult CYardbookDoc::EditTrack(const TreeObjInfo& object, const std::string&
                                    const std::function<bool(CTrackInfo&)>& ask) {
     const xmlNodePtr element = object.kind == ObjectKind::Track ? FindObject(ObjectKind::Track, object.code) : nullptr;
     if (!element) {
-        m_app.Notify(42, BuiltIn::Error,
-                     "Помилка при редагуванні властивостей колії '" + shownName +
-                         "'.||Не знайдено об'єкту колії в XML документі станції.",
-                     shownName);
+        m_app.Report({Msg::TrackToEditMissing, shownName});
         return EditResult::Failed;
     }
     const CTrackInfo read = ReadTrack(element);
     CTrackInfo edited = read;
     if (!ask || !ask(edited) || edited == read) return EditResult::Unchanged;
     if (!WriteTrack(element, edited)) {
-        m_app.Notify(38, BuiltIn::Error, "Помилка при збереженні даних по колії '" + shownName + "'.", shownName);
+        m_app.Report({Msg::TrackNotSaved, shownName});
         return EditResult::Failed;
     }
     return EditResult::Changed;
 }
 
 bool CYardbookDoc::DeleteTrack(const TreeObjInfo& object, const std::string& name) {
-    if (m_app.Notify(31, BuiltIn::Confirmation,
-                     "Видаляється колія \"" + name +
-                         "\".\nПри видалені колії будуть видалені також усі пов'язані з нею данні.||Крім цього буде "
-                         "видалена уся інформація про цю колію з пунктів ТРА.\n\n Ви дійсно бажаєте видалити вибрану "
-                         "колію?",
-                     name) != 6)
+    if (m_app.Report({Msg::ConfirmDeleteTrack, name}) != 6)
         return false;
     const xmlNodePtr element = object.kind == ObjectKind::Track ? FindObject(ObjectKind::Track, object.code) : nullptr;
     if (!element) {
-        m_app.Notify(40, BuiltIn::Error,
-                     "Помилка при видаленні колії '" + name + "'.|||В документі станції така колія не знайдена", name);
+        m_app.Report({Msg::TrackToDeleteMissing, name});
         return false;
     }
     if (!element->parent || element->parent->type != XML_ELEMENT_NODE) {
-        m_app.Notify(39, BuiltIn::Error,
-                     "Помилка при видаленні колії '" + name + "'.||Не знайдено парку, до якого належить колія.", name);
+        m_app.Report({Msg::TrackParkMissing, name});
         return false;
     }
     CleanTrackReferences(object.code);

@@ -18,6 +18,11 @@ void YardbookFixture::Start(bool lang) {
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(install->Base())));
     recorder = std::make_unique<vtest::MessageRecorder>(pub_LANG::kYes);
     app = std::make_unique<yardbook::CYardbookApp>();
+    // As the window layer shows what the data layer tells.
+    app->SetNoticeHandler([a = app.get()](const yardbook::Notice& notice) {
+        const yardbook::MessageEntry& entry = yardbook::Entry(notice.id);
+        return a->Notify(entry.number, entry.kind, yardbook::BuiltInText(notice), notice.text1, notice.text2);
+    });
     app->LoadLanguage();
     ASSERT_EQ(app->LangCode(), "UKR");
     ASSERT_EQ(app->LangDocument() != nullptr, withLanguage);

@@ -3,6 +3,7 @@
 #include "Number.h"
 #include "StationCode.h"
 #include "YardbookImages.h"
+#include "pub_SHELL.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QProcess>
 #include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
@@ -188,16 +188,13 @@ void CMainFrame::RunCalculator(QTreeWidgetItem* item) {
     doc.SaveStation(true);
     doc.CloseStation();
     hide();
-    QProcess calculator;
-    calculator.setProgram(calculatorPath);
-    calculator.setArguments({vandrel::Q(vandrel::StationCodeText(doc.StationCode())), QStringLiteral("PARK"),
-                             vandrel::Q(vandrel::number::Integer(track))});
-    calculator.setWorkingDirectory(QDir::currentPath());
-    calculator.setProcessChannelMode(QProcess::ForwardedChannels);
-    calculator.start();
-    const bool started = calculator.waitForStarted(-1);
-    if (started) calculator.waitForFinished(-1);
-    else std::printf("CreateProcess failed (%d).\n", static_cast<int>(calculator.error()));
+    // Waited for without a time limit while the window is hidden.
+    const pub_SHELL::CommandLine command{vandrel::S(calculatorPath),
+                                         {vandrel::StationCodeText(doc.StationCode()), "PARK", vandrel::number::Integer(track)},
+                                         vandrel::S(QDir::currentPath())};
+    int error = 0;
+    const bool started = pub_SHELL::RunToEnd(command, &error) == pub_SHELL::StartResult::Started;
+    if (!started) std::printf("CreateProcess failed (%d).\n", error);
     show();
     if (!doc.OpenStation()) {
         // Someone else holds the document now: this program must not write it.

@@ -19,6 +19,10 @@ int RunYardbook(const QStringList& arguments) {
     std::vector<std::string> args;
     for (const QString& a : arguments) args.push_back(a.toStdString());
     CYardbookApp app;
+    app.SetNoticeHandler([&app](const Notice& notice) {
+        const MessageEntry& entry = Entry(notice.id);
+        return app.Notify(entry.number, entry.kind, BuiltInText(notice), notice.text1, notice.text2);
+    });
     const int code = CYardbookApp::StationCodeArgument(args);
     app.LoadLanguage();
     app.ReadSettings(code);

@@ -1,6 +1,7 @@
 #include "FormTexts.h"
 #include "MessageBox.h"
 #include "SessionMessage.h"
+#include "ResultMessages.h"
 #include "SingleInstance.h"
 #include "TestSupport.h"
 #include "cls_ERRORs.h"
@@ -47,6 +48,7 @@ const char* kLang = R"XML(<?xml version="1.0" encoding="windows-1251"?>
 <CONTROL NAME="tv_NO_ERROR"><UKR>Помилок немає</UKR></CONTROL>
 <CONTROL NAME="stb(1)"><UKR>Всього помилок:</UKR></CONTROL>
 </CONTROLs></FORM>
+<PUBLIC><MESSAGEs><MSG NUM="2" BTN="16"><TITLE><UKR>Увага</UKR></TITLE><TEXT><UKR>Не знайдено %1</UKR></TEXT></MSG></MESSAGEs></PUBLIC>
 </BODY>)XML";
 
 class Widgets : public ::testing::Test {
@@ -104,6 +106,25 @@ TEST_F(Widgets, WindowTextsByKindOfControl) {
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(testButton->isEnabled());
     EXPECT_EQ(testButton->toolTip(), "Аналіз документа");
+}
+
+TEST_F(Widgets, TheCoresResultsReadAsTheirMessages) {
+    vtest::MessageRecorder recorder;
+    using pub_SHELL::StartResult;
+    EXPECT_EQ(vandrel::TellStartResult(StartResult::Started, "Actwriter"), StartResult::Started);
+    EXPECT_EQ(vandrel::TellStartResult(StartResult::NotStarted, "Actwriter"), StartResult::NotStarted);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(vandrel::TellStartResult(StartResult::Missing, "Shuntmap"), StartResult::Missing);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "Не знайдено " + pub_SHELL::InstalledProgramPath("Shuntmap"));
+
+    recorder.messages.clear();
+    EXPECT_TRUE(vandrel::TellDotLoad(vandrel::DotLoad::Loaded, "Dot/a.xml"));
+    EXPECT_TRUE(recorder.messages.empty());
+    for (const vandrel::DotLoad failed : {vandrel::DotLoad::Missing, vandrel::DotLoad::Unreadable})
+        EXPECT_FALSE(vandrel::TellDotLoad(failed, "Dot/a.xml"));
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, "Не знайдено Dot/a.xml");
 }
 
 TEST_F(Widgets, MessageBoxStylesAndAnswers) {

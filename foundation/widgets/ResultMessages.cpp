@@ -1,0 +1,19 @@
+#include "ResultMessages.h"
+
+#include "pub_LANG.h"
+
+namespace vandrel {
+
+pub_SHELL::StartResult TellStartResult(pub_SHELL::StartResult result, const std::string& name) {
+    if (result == pub_SHELL::StartResult::Missing)
+        pub_LANG::ShowMessage(2, pub_SHELL::InstalledProgramPath(name), "", true);
+    return result;
+}
+
+bool TellDotLoad(DotLoad load, const std::string& path) {
+    if (load == DotLoad::Loaded) return true;
+    pub_LANG::ShowMessage(2, path, {}, true);
+    return false;
+}
+
+}  // namespace vandrel

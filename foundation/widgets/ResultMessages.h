@@ -1,0 +1,21 @@
+// The messages of the core's typed results. The core only reports what came
+// of an operation; the window layer tells the user through these, so that
+// each result reads the same in every program.
+#pragma once
+
+#include "WordTemplate.h"
+#include "pub_SHELL.h"
+
+#include <string>
+
+namespace vandrel {
+
+// Public message 2 with the program's path for StartResult::Missing; nothing
+// for the other results. Returns `result`.
+pub_SHELL::StartResult TellStartResult(pub_SHELL::StartResult result, const std::string& name);
+
+// Public message 2 with `path` for a template that is missing or not
+// readable. True when it was loaded.
+bool TellDotLoad(DotLoad load, const std::string& path);
+
+}  // namespace vandrel
