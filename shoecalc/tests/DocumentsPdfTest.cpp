@@ -4,6 +4,7 @@
 // these tests convert as few batches as they can.
 #include "TestTrack.h"
 #include "CalculationChoice.h"
+#include "NormsTool.h"
 #include "Number.h"
 #include "ShoecalcDocuments.h"
 #include "ShoecalcLists.h"
@@ -132,20 +133,28 @@ TEST(DocumentsTool, NormsWritesReportsAndSamplesAndRefusesWhatDoesNotFit) {
     const QString norms = NORMS_EXE;
     const QStringList run = {"--install", dir, "--station", "322905", "--track", "2", "--from", "1", "--to", "6",
                              "--wagon", "1", "--loco", "0", "--profile", "2", "--formula", "1"};
+    using shoecalc::NormsOutcome;
+    const auto call = [](const QStringList& args) {
+        const shoecalc::NormsParse parse = shoecalc::ParseNormsRequest(QStringList{"norms"} + args);
+        return parse.outcome != NormsOutcome::Done ? parse.outcome : shoecalc::RunNorms(parse.request).outcome;
+    };
     const struct {
         QStringList args;
-        int exit;
+        NormsOutcome outcome;
     } cases[] = {
-        {run + QStringList{"--method", "classical", "--report", "classical"}, 2},                    // no --out
-        {run + QStringList{"--method", "classical", "--report", "graphical", "--out", dir + "x"}, 2},  // not its method
-        {run + QStringList{"--method", "classical", "--report", "chart", "--out", dir + "x"}, 2},
-        {run + QStringList{"--method", "classical", "--out", dir + "x"}, 2},
-        {{"--install", dir, "--station", "322905", "--sample", "--track", "1", "--out", dir + "x"}, 1},  // no calculations
-        {{"--install", dir, "--station", "322905", "--sample", "--out", dir + "x"}, 2},
+        {run + QStringList{"--method", "classical", "--report", "classical"}, NormsOutcome::BadOptions},  // no --out
+        {run + QStringList{"--method", "classical", "--report", "graphical", "--out", dir + "x"},
+         NormsOutcome::BadOptions},  // not its method
+        {run + QStringList{"--method", "classical", "--report", "chart", "--out", dir + "x"}, NormsOutcome::BadOptions},
+        {run + QStringList{"--method", "classical", "--out", dir + "x"}, NormsOutcome::BadOptions},
+        {{"--install", dir, "--station", "322905", "--sample", "--track", "1", "--out", dir + "x"},
+         NormsOutcome::Refused},  // no calculations
+        {{"--install", dir, "--station", "322905", "--sample", "--out", dir + "x"}, NormsOutcome::BadOptions},
     };
-    for (const auto& c : cases) EXPECT_EQ(vtest::RunTool(norms, c.args).exitCode, c.exit) << c.args.join(' ').toStdString();
+    for (const auto& c : cases) EXPECT_EQ(call(c.args), c.outcome) << c.args.join(' ').toStdString();
     EXPECT_FALSE(fs::exists(install.Path("x")));
 
+    // The executable, in a locale with the decimal comma.
     const auto raw = vtest::RunTool(norms, run + QStringList{"--method", "classical", "--report", "raw", "--out", dir + "raw.xml"},
                                     "uk_UA.UTF-8");
     ASSERT_EQ(raw.exitCode, 0) << raw.err;

@@ -1,6 +1,8 @@
-// The command-line tool `norms`, run as a process on scratch copies of the
-// installation: every track of the sample stations, storing, recalculating,
-// and the refusals that leave the document as it was.
+// The tool `norms`: its library (request to result) on scratch copies of
+// the installation for every track of the sample stations, storing,
+// recalculating and the refusals that leave the document as it was; and the
+// executable itself for its options, exit codes and locales.
+#include "NormsTool.h"
 #include "ShoecalcLists.h"
 #include "TestTrack.h"
 #include "Xml.h"
@@ -16,12 +18,36 @@
 
 namespace {
 
+using shoecalc::NormsOutcome;
+
+// The tool run as a process.
 struct Result : vtest::ToolRun {
     QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
 
 Result Norms(const std::string& install, const QStringList& args, const QString& locale = {}) {
     return {vtest::RunTool(NORMS_EXE, QStringList{"--install", QString::fromStdString(install)} + args, locale)};
+}
+
+// The tool's library: the options read and, when they are good, run.
+struct Ran {
+    NormsOutcome outcome = NormsOutcome::Done;
+    std::string error;
+    shoecalc::NormsResult result;
+    QJsonObject json() const {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(shoecalc::NormsJson(result))).object();
+    }
+};
+
+Ran Call(const std::string& install, const QStringList& args) {
+    const shoecalc::NormsParse parse =
+        shoecalc::ParseNormsRequest(QStringList{"norms", "--install", QString::fromStdString(install)} + args);
+    if (parse.outcome != NormsOutcome::Done) return {parse.outcome, parse.error, {}};
+    Ran ran;
+    ran.result = shoecalc::RunNorms(parse.request);
+    ran.outcome = ran.result.outcome;
+    ran.error = ran.result.error;
+    return ran;
 }
 
 std::vector<std::string> SampleCodes() {
@@ -72,9 +98,10 @@ TEST_F(NormsTool, AnswersForEveryTrackOfTheSampleStations) {
                                "--wagon", "1", "--loco", "0", "--formula", "1", "--method", "classical", "--json"};
         if (!track.ProfileReady()) {
             // A track without a ready profile is refused with the reason.
-            const Result r = Norms(Base(), base + QStringList{"--from", "1", "--to", "2", "--profile", "1"});
-            EXPECT_EQ(r.exitCode, 1) << code << " " << track.Code;
-            EXPECT_NE(r.err.find("norms: "), std::string::npos);
+            const Ran r = Call(Base(), base + QStringList{"--from", "1", "--to", "2", "--profile", "1"});
+            EXPECT_EQ(r.outcome, NormsOutcome::Refused) << code << " " << track.Code;
+            EXPECT_NE(r.error.find("not ready"), std::string::npos) << r.error;
+            EXPECT_FALSE(r.result.calculation);
             return;
         }
         // The whole track in both directions, with the computed type.
@@ -82,9 +109,9 @@ TEST_F(NormsTool, AnswersForEveryTrackOfTheSampleStations) {
             cls_PART part;
             ASSERT_TRUE(part.Load(track.Marks, track.Areas, from, to, from < to ? 1 : 2, 14, 0));
             const int type = part.ProfileType();
-            const Result r = Norms(Base(), base + QStringList{"--from", QString::number(from), "--to",
-                                                              QString::number(to), "--profile", QString::number(type)});
-            ASSERT_EQ(r.exitCode, 0) << code << " " << track.Code << ": " << r.err;
+            const Ran r = Call(Base(), base + QStringList{"--from", QString::number(from), "--to", QString::number(to),
+                                                         "--profile", QString::number(type)});
+            ASSERT_EQ(r.outcome, NormsOutcome::Done) << code << " " << track.Code << ": " << r.error;
             const QJsonObject j = r.json();
             EXPECT_EQ(j.value("computed_profile_type").toInt(), type);
             EXPECT_EQ(j.value("direction").toInt(), from < to ? 1 : 2);
@@ -166,24 +193,34 @@ TEST_F(NormsTool, RefusalsLeaveTheDocumentAsItWas) {
     const std::string before = Station("322905");
     const struct {
         QStringList args;
-        int exitCode;
+        NormsOutcome outcome;
         const char* says;
     } cases[] = {
-        {Choice(36, 1, 4, 2) + QStringList{"--bogus"}, 2, "unknown option"},
-        {Choice(36, 1, 4, 2) + QStringList{"--axis-round", "3"}, 2, "--axis-round"},
-        {Choice(36, 2, 2, 2), 2, "same mark"},
-        {Choice(36, 1, 9, 2) + QStringList{"--store"}, 2, "marks"},
-        {Choice(999, 1, 4, 2) + QStringList{"--store"}, 1, "no track"},
-        {Choice(36, 1, 4, 5) + QStringList{"--store"}, 1, "not offered"},
-        {Choice(36, 1, 4, 2, "maxgrad") + QStringList{"--store"}, 1, "steeper than 1"},
-        {Choice(35, 1, 2, 1) + QStringList{"--store"}, 1, "not ready"},
-        {QStringList{"--station", "12345x", "--recalculate-all"}, 2, "station code"},
-        {QStringList{"--station", "999999", "--recalculate-all"}, 1, "cannot open"},
+        {Choice(36, 1, 4, 2) + QStringList{"--bogus"}, NormsOutcome::BadOptions, "unknown option --bogus"},
+        {Choice(36, 1, 4, 2) + QStringList{"--track", "37"}, NormsOutcome::BadOptions, "--track is given twice"},
+        {Choice(36, 1, 4, 2) + QStringList{"--axis-round", "3"}, NormsOutcome::BadOptions, "--axis-round"},
+        {Choice(36, 2, 2, 2), NormsOutcome::BadOptions, "same mark"},
+        {Choice(36, 1, 4, 2) + QStringList{"--out", "x"}, NormsOutcome::BadOptions, "--out goes with --report"},
+        {Choice(36, 1, 4, 2) + QStringList{"--report", "graphical", "--out", "x"}, NormsOutcome::BadOptions,
+         "belongs to --method graphical"},
+        {Choice(36, 1, 9, 2) + QStringList{"--store"}, NormsOutcome::BadOptions, "the track has 4 marks"},
+        {QStringList{"--station", "322905", "--track", "36", "--from", "1", "--to", "4", "--wagon", "99", "--loco",
+                     "0", "--profile", "2", "--formula", "1", "--method", "classical"},
+         NormsOutcome::BadOptions, "the wagon list has"},
+        {Choice(999, 1, 4, 2) + QStringList{"--store"}, NormsOutcome::Refused, "no track"},
+        {Choice(36, 1, 4, 5) + QStringList{"--store"}, NormsOutcome::Refused, "not offered"},
+        {Choice(36, 1, 4, 2, "maxgrad") + QStringList{"--store"}, NormsOutcome::Refused, "steeper than 1"},
+        {Choice(35, 1, 2, 1) + QStringList{"--store"}, NormsOutcome::Refused, "not ready"},
+        {QStringList{"--station", "12345x", "--recalculate-all"}, NormsOutcome::BadOptions, "station code"},
+        {QStringList{"--station", "322905", "--recalculate-all", "--store"}, NormsOutcome::BadOptions, "--store"},
+        {QStringList{"--station", "322905", "--sample", "--track", "36"}, NormsOutcome::BadOptions, "--out"},
+        {QStringList{"--station", "999999", "--recalculate-all"}, NormsOutcome::Refused, "cannot open"},
     };
     for (const auto& c : cases) {
-        const Result r = Norms(Base(), c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n" << r.err;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        const Ran r = Call(Base(), c.args);
+        EXPECT_EQ(r.outcome, c.outcome) << c.args.join(' ').toStdString() << "\n" << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_FALSE(r.result.calculation) << c.args.join(' ').toStdString();
         EXPECT_EQ(Station("322905"), before) << c.args.join(' ').toStdString();
     }
     // A document locked by an editor is not touched.
@@ -192,20 +229,63 @@ TEST_F(NormsTool, RefusalsLeaveTheDocumentAsItWas) {
     install.Write("Data/322905_TRA.xml", locked);
     for (const QStringList& args : {Choice(36, 1, 4, 2) + QStringList{"--store"},
                                     QStringList{"--station", "322905", "--recalculate-all"}}) {
-        const Result r = Norms(Base(), args);
-        EXPECT_EQ(r.exitCode, 3) << r.err;
-        EXPECT_NE(r.err.find("locked"), std::string::npos);
+        const Ran r = Call(Base(), args);
+        EXPECT_EQ(r.outcome, NormsOutcome::Locked) << r.error;
+        EXPECT_NE(r.error.find("locked"), std::string::npos);
         EXPECT_EQ(Station("322905"), locked);
     }
-    // Reading a locked document for a calculation without storing is allowed.
-    EXPECT_EQ(Norms(Base(), Choice(36, 1, 4, 2)).exitCode, 0);
+    // Reading a locked document for a calculation without storing is allowed,
+    // with a warning.
+    const Ran read = Call(Base(), Choice(36, 1, 4, 2));
+    EXPECT_EQ(read.outcome, NormsOutcome::Done);
+    ASSERT_EQ(read.result.warnings.size(), 1u);
+    EXPECT_NE(read.result.warnings[0].find("reading it only"), std::string::npos);
+}
+
+TEST_F(NormsTool, TheExecutableTellsItsOutcomeByExitCodeAndStandardError) {
+    const Result help = Norms(Base(), {"--help"});
+    EXPECT_EQ(help.exitCode, 2) << "--help with other options is an unknown option";
+    const vtest::ToolRun usage = vtest::RunTool(NORMS_EXE, {"--help"});
+    EXPECT_EQ(usage.exitCode, 0);
+    EXPECT_EQ(usage.out.rfind("usage: norms", 0), 0u) << usage.out;
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* err;  // how standard error begins
+    } cases[] = {
+        {Choice(36, 1, 4, 2), 0, ""},
+        {Choice(36, 1, 4, 2) + QStringList{"--axis-round", "3"}, 2, "norms: --axis-round is 2 or 4\nusage: norms"},
+        {Choice(999, 1, 4, 2), 1, "norms: station 322905 has no track with the code 999\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Norms(Base(), c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+    // The text answer of a good run, and refusals that come after it.
+    const Result text = Norms(Base(), Choice(36, 1, 4, 2));
+    EXPECT_NE(text.out.find("  side   gradient     length  capacity shoes\n"), std::string::npos) << text.out;
+    const Result unwritable = Norms(Base(), Choice(36, 1, 4, 2) + QStringList{"--report", "raw", "--out",
+                                                                           QString::fromStdString(Base() + "no/such/raw.xml")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_EQ(unwritable.out, text.out) << "the calculation is answered before its document fails";
+    EXPECT_NE(unwritable.err.find("the document could not be written"), std::string::npos) << unwritable.err;
+    // An editor's lock: exit code 3.
+    std::string locked = Station("322905");
+    locked.replace(locked.find("pr_locked=\"0\""), 13, "pr_locked=\"1\"");
+    install.Write("Data/322905_TRA.xml", locked);
+    const Result r = Norms(Base(), {"--station", "322905", "--recalculate-all"});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
 }
 
 TEST_F(NormsTool, TheStoredNormsOfTheSampleStationsAreThoseOfTheirCalculations) {
     for (const std::string& code : SampleCodes()) {
-        const Result r = Norms(Base(), {"--station", QString::fromStdString(code), "--recalculate-all", "--json"});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "") << code;
+        const Ran r = Call(Base(), {"--station", QString::fromStdString(code), "--recalculate-all", "--json"});
+        ASSERT_EQ(r.outcome, NormsOutcome::Done) << r.error;
+        EXPECT_TRUE(r.result.warnings.empty()) << code << ": " << r.result.warnings.front();
         for (const QJsonValue& t : r.json().value("tracks").toArray()) {
             const QJsonObject track = t.toObject();
             EXPECT_EQ(track.value("changed").toInt(), 0) << code << " " << track.value("track").toString().toStdString();
@@ -217,8 +297,8 @@ TEST_F(NormsTool, TheStoredNormsOfTheSampleStationsAreThoseOfTheirCalculations) 
 TEST_F(NormsTool, RecalculatingAfterTheSettingsChanged) {
     const std::string before = Station("322805");
     // With capacities in fours, the stored norms of the sample change...
-    Result r = Norms(Base(), {"--station", "322805", "--recalculate-all", "--json", "--axis-round", "4"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Ran r = Call(Base(), {"--station", "322805", "--recalculate-all", "--json", "--axis-round", "4"});
+    ASSERT_EQ(r.outcome, NormsOutcome::Done) << r.error;
     int changed = 0;
     for (const QJsonValue& t : r.json().value("tracks").toArray()) changed += t.toObject().value("changed").toInt();
     EXPECT_GT(changed, 0);
@@ -228,8 +308,8 @@ TEST_F(NormsTool, RecalculatingAfterTheSettingsChanged) {
         EXPECT_EQ(std::stoi(vandrel::AttrOr(n, "CAPACITY")) % 4, 0);
     EXPECT_EQ(vandrel::AttrOr(vandrel::SelectFirst(doc.Source(), "//HEAD"), "pr_locked"), "0");
     // ...and back with the settings of the installation.
-    r = Norms(Base(), {"--station", "322805", "--recalculate-all"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = Call(Base(), {"--station", "322805", "--recalculate-all"});
+    ASSERT_EQ(r.outcome, NormsOutcome::Done) << r.error;
     const std::string after = Station("322805");
     // Only the date of the change differs (and the line end after the
     // document element, which the on-disk form does not write).

@@ -1,10 +1,12 @@
 // The figures of a zone as the classical report and the report from the
 // steepest element print them, read from the written document, against the
-// calculation's own answer (`norms --json`) for the same choices, over the
+// calculation's own answer (the JSON answer of the tool `norms`) for the same
+// choices, over the
 // tracks of the sample stations. A zone's last area is cut where the zone
 // ends: its force on paper is that of the cut length, and the forces of a
 // zone's areas add up to the force its shoes were counted from.
 #include "CalculationChoice.h"
+#include "NormsTool.h"
 #include "Number.h"
 #include "ShoecalcLists.h"
 #include "TestSupport.h"
@@ -113,13 +115,16 @@ protected:
     std::vector<std::pair<double, std::string>> Check(const Choice& c) {
         SCOPED_TRACE(c.Name());
         const std::string out = install.Path("Tmp/report" + std::to_string(++m_runs) + ".xml");
-        const vtest::ToolRun r = vtest::RunTool(
-            NORMS_EXE, QStringList{"--install", QString::fromStdString(install.Base())} + c.Args() +
-                           QStringList{"--json", "--report", "classical", "--out", QString::fromStdString(out)});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        if (r.exitCode != 0) return {};
+        const shoecalc::NormsParse parse = shoecalc::ParseNormsRequest(
+            QStringList{"norms", "--install", QString::fromStdString(install.Base())} + c.Args() +
+            QStringList{"--json", "--report", "classical", "--out", QString::fromStdString(out)});
+        EXPECT_EQ(parse.outcome, shoecalc::NormsOutcome::Done) << parse.error;
+        if (parse.outcome != shoecalc::NormsOutcome::Done) return {};
+        const shoecalc::NormsResult r = shoecalc::RunNorms(parse.request);
+        EXPECT_EQ(r.outcome, shoecalc::NormsOutcome::Done) << r.error;
+        if (r.outcome != shoecalc::NormsOutcome::Done) return {};
         const QJsonArray zones =
-            QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object().value("zones").toArray();
+            QJsonDocument::fromJson(QByteArray::fromStdString(shoecalc::NormsJson(r))).object().value("zones").toArray();
         const auto rows = ForceRows(out);
         EXPECT_FALSE(zones.isEmpty());
         EXPECT_EQ(rows.size(), static_cast<std::size_t>(zones.size()));
