@@ -4,7 +4,7 @@
 // and tells the user in the user's language when the update was refused.
 // Without a window system it works silently, and a refused update is
 // recorded for the station manager, which tells the user at its start.
-#include "MessageBox.h"
+#include "GuiProgram.h"
 #include "ReasonMessages.h"
 #include "ResultMessages.h"
 #include "UpdatePackage.h"
@@ -55,9 +55,7 @@ void ApplyUpdate(const std::string& update, bool windows) {
     const std::string base = pub_PATH::BasePath();
     const std::string key = base + vandrel::update::kPublicKeyFile;
     if (windows) {
-        pub_LANG::LoadLanguage();
-        vandrel::InstallMessageBoxPresenter();
-        vandrel::InstallQtTranslation(pub_LANG::Code());
+        vandrel::StartGuiProgram({.name = "Stelvar", .onTerminate = vandrel::OnTerminate::Default});
         frm_UPDATE window;
         // Only an update signed with the installation's key, every file of
         // it listed and unchanged, is moved in; nothing of a refused one is.
@@ -74,9 +72,7 @@ void ApplyUpdate(const std::string& update, bool windows) {
 // nothing.
 int TellNoLock(int argc, char* argv[], const std::string& lockFile) {
     QApplication app(argc, argv);
-    pub_LANG::LoadLanguage();
-    vandrel::InstallMessageBoxPresenter();
-    vandrel::InstallQtTranslation(pub_LANG::Code());
+    vandrel::StartGuiProgram({.name = "Stelvar", .onTerminate = vandrel::OnTerminate::Default});
     pub_LANG::ShowMessage(2, lockFile.empty() ? "XDG_RUNTIME_DIR, ~/.cache/vandrel-runtime" : lockFile, "", true);
     return 1;
 }

@@ -16,7 +16,7 @@ packages=(
   libreoffice-writer libreoffice-gtk3 libreoffice-l10n-uk libreoffice-l10n-ru
   xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
   fonts-dejavu-core fonts-liberation
-  locales
+  locales python3
 )
 
 missing=()

@@ -6,7 +6,6 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Yardbook"));
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("code"), QStringLiteral("ЄСР"));
     // Options of the original command line ("/x", "-x") are passed over.

@@ -7,8 +7,6 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Actwriter"));
-
     QCommandLineParser parser;
     parser.parse(QApplication::arguments());
     std::vector<std::string> pieces;

@@ -1,27 +1,23 @@
 #include "ActwriterProgram.h"
 
 #include "ActwriterSession.h"
-#include "CloseOnTerminate.h"
 #include "FormTexts.h"
 #include "MessageBox.h"
 #include "SessionMessage.h"
+#include "GuiProgram.h"
 #include "SingleInstance.h"
 #include "frm_MAIN.h"
-#include "pub_LANG.h"
 
 #include <QApplication>
 
 namespace actwriter {
 
 int RunActwriter(const std::vector<std::string>& arguments) {
-    pub_LANG::LoadLanguage();
-    vandrel::InstallMessageBoxPresenter();
-    vandrel::InstallQtTranslation(pub_LANG::Code());
+    const vandrel::GuiProgram program = vandrel::StartGuiProgram({.name = "Actwriter"});
     // A command line without a station code opens nothing and locks nothing.
     const auto code = ParseCommandLine(arguments);
     if (!code) return 2;
 
-    vandrel::CloseOnTerminate();
     Session session;
     if (const OpenResult opened = session.Open(*code); opened != OpenResult::Opened) {
         vandrel::ShowSessionMessage(opened);

@@ -14,12 +14,14 @@ using namespace vandrel::number;
 namespace {
 
 // Runs each case under a locale that writes a decimal comma, as our users'
-// do; the C library would then read "1.5" as nothing.
+// do; the C library would then read "1.5" as nothing. Without such a locale
+// installed the cases would prove nothing, so they are skipped.
 class UnderUkrainianLocale : public ::testing::Test {
 protected:
     void SetUp() override {
         m_saved = std::setlocale(LC_ALL, nullptr);
-        if (!std::setlocale(LC_ALL, "uk_UA.UTF-8")) std::setlocale(LC_ALL, "ru_RU.UTF-8");
+        if (!std::setlocale(LC_ALL, "uk_UA.UTF-8") && !std::setlocale(LC_ALL, "ru_RU.UTF-8"))
+            GTEST_SKIP() << "neither uk_UA.UTF-8 nor ru_RU.UTF-8 is installed; the cases need a decimal-comma locale";
     }
     void TearDown() override { std::setlocale(LC_ALL, m_saved.c_str()); }
 

@@ -1,6 +1,7 @@
 // The manager's main window driven on the offscreen platform, in a scratch
 // installation with the installed language file and dictionaries.
 #include "TestSupport.h"
+#include "Images.h"
 #include "Text.h"
 #include "frm_HISTORY.h"
 #include "frm_MAIN.h"
@@ -14,11 +15,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <filesystem>
 
@@ -295,8 +298,20 @@ TEST_F(Manager, AnalysisOfTheSelectedStation) {
         EXPECT_TRUE(window->windowTitle().endsWith("Городище-Подільське"));
         QTreeWidgetItem* root = window->Tree()->topLevelItem(0);
         EXPECT_GT(root->childCount(), 2);  // the catalogue's sections
-        EXPECT_EQ(window->Status()->PanelText(2).toInt(),
-                  window->Status()->PanelText(5).toInt() + window->Status()->PanelText(8).toInt());
+        // The counts of the status bar are those of the findings the tree
+        // lists ("[code] - text"), critical ones by their icon.
+        const QImage criticalIcon = vandrel::ImageIcon(QStringLiteral("CRITICAL")).pixmap(16).toImage();
+        int listed = 0;
+        int critical = 0;
+        for (QTreeWidgetItemIterator it(window->Tree()); *it; ++it) {
+            if (!(*it)->text(0).startsWith(u'[')) continue;
+            ++listed;
+            if ((*it)->icon(0).pixmap(16).toImage() == criticalIcon) ++critical;
+        }
+        EXPECT_GT(listed, 0);
+        EXPECT_EQ(window->Status()->PanelText(2).toInt(), listed);
+        EXPECT_EQ(window->Status()->PanelText(5).toInt(), critical);
+        EXPECT_EQ(window->Status()->PanelText(8).toInt(), listed - critical);
         window->close();
     });
     w->Action("mn_TEST")->trigger();

@@ -1,5 +1,6 @@
 #include "NormsTool.h"
 
+#include "EditingSession.h"
 #include "Number.h"
 #include "ShoeMath.h"
 #include "ShoecalcDocuments.h"

@@ -3,7 +3,6 @@
 // the message shown when a change could not be written.
 #pragma once
 
-#include <QApplication>
 #include <QString>
 
 class QDialog;
@@ -16,15 +15,6 @@ class QWidget;
 class cls_XML;
 
 namespace shoecalc_ui {
-
-// The hourglass for the time of a document or a run.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A read-only hint named "tbx", filled from the language file.
 QPlainTextEdit* AddHint(QWidget* parent, int lines);

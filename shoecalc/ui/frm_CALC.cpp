@@ -5,6 +5,7 @@
 #include "ShoeMath.h"
 #include "ShoecalcDocuments.h"
 #include "ShoecalcSettings.h"
+#include "WaitCursor.h"
 #include "cls_TRACK.h"
 #include "Number.h"
 #include "pub_LANG.h"
@@ -26,7 +27,7 @@
 using vandrel::Q;
 using vandrel::S;
 
-using shoecalc_ui::WaitCursor;
+using vandrel::WaitCursor;
 
 namespace {
 

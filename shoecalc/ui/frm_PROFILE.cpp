@@ -5,6 +5,7 @@
 #include "ProfileDrawing.h"
 #include "ShoeMath.h"
 #include "ShoecalcDocuments.h"
+#include "WaitCursor.h"
 #include "cls_TRACK.h"
 #include "frm_ABOUT.h"
 #include "frm_AREA.h"
@@ -377,7 +378,7 @@ void frm_PROFILE::MakeSample() {
     if (CurrentTab() != Calcs || !m_track.HaveCalcs()) return;
     shoecalc::DocumentSource source;
     source.track = &m_track;
-    shoecalc_ui::WaitCursor wait;
+    vandrel::WaitCursor wait;
     shoecalc::MakeDocument(10, source);
 }
 

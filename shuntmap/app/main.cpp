@@ -6,7 +6,6 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Shuntmap"));
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("code"), QStringLiteral("station code"));
     parser.process(application);

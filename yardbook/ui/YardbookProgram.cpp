@@ -1,9 +1,8 @@
 #include "YardbookProgram.h"
 
 #include "CMainFrame.h"
-#include "CloseOnTerminate.h"
 #include "FormTexts.h"
-#include "MessageBox.h"
+#include "GuiProgram.h"
 
 #include <QApplication>
 
@@ -12,24 +11,21 @@
 namespace yardbook::ui {
 
 int RunYardbook(const QStringList& arguments) {
-    vandrel::InstallMessageBoxPresenter();
+    CYardbookApp app;
     // Asked by the system to end, the editor closes its window as the user
     // would, which clears the lock and writes the settings.
-    vandrel::CloseOnTerminate();
+    const vandrel::GuiProgram program = vandrel::StartGuiProgram({.name = "Yardbook", .loadLanguage = [&app] {
+                                                                      app.LoadLanguage();
+                                                                      return app.LangCode();
+                                                                  }});
     std::vector<std::string> args;
     for (const QString& a : arguments) args.push_back(a.toStdString());
-    CYardbookApp app;
     app.SetNoticeHandler([&app](const Notice& notice) {
         const MessageEntry& entry = Entry(notice.id);
         return app.Notify(entry.number, entry.kind, BuiltInText(notice), notice.text1, notice.text2);
     });
     const int code = CYardbookApp::StationCodeArgument(args);
-    app.LoadLanguage();
     app.ReadSettings(code);
-
-    // Qt's own buttons speak the language of the settings from the first
-    // message on.
-    vandrel::InstallQtTranslation(app.LangCode());
 
     CYardbookDoc doc(app, code);
     int exitCode = 0;

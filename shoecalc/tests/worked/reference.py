@@ -12,6 +12,11 @@ operation on two floats, rounded to a float, is exactly the float result).
     python3 reference.py            print the working of every case
     python3 reference.py --write    rewrite worked_cases.json
     python3 reference.py --check    fail when worked_cases.json differs
+    python3 reference.py --compute FILE
+                                    print, as JSON, the computed profile type
+                                    and the norms of every case of FILE (a
+                                    file shaped as worked_cases.json, without
+                                    "expected")
 
 worked_cases.json holds the cases (profile and choices) and the expected
 results; the C++ tests read it and compare the program with it.
@@ -492,7 +497,21 @@ def show(case, res):
                                                          n["capacity"], n["boot"]))
 
 
+def compute_file(path):
+    with open(path, encoding="utf-8") as f:
+        cases = json.load(f)["cases"]
+    out = []
+    for case in cases:
+        res = compute(case)
+        out.append({"computed_profile_type": res["computed_profile_type"], "norms": res["norms"]})
+    json.dump({"results": out}, sys.stdout)
+    sys.stdout.write("\n")
+    return 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--compute":
+        return compute_file(sys.argv[2])
     with open(CASES_JSON, encoding="utf-8") as f:
         data = json.load(f)
     changed = False

@@ -5,13 +5,15 @@
 #include "StationFile.h"
 #include "TestSupport.h"
 #include "Xml.h"
-#include "cls_PART.h"
 #include "cls_TRACK.h"
 #include "cls_XML.h"
 #include "pub_LANG.h"
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -56,6 +58,36 @@ int MarkPosition(const cls_MARKs& marks, float value) {
     return 0;
 }
 
+// One stored calculation as a case of the separate working of the method
+// (shoecalc/tests/worked/reference.py), which shares no code with the
+// program that generated the norms.
+QJsonObject WorkedCase(const cls_TRACK& track, int from, int to, float wagonLength, int formula, int profile) {
+    QJsonArray marks, areas;
+    for (int i = 1; i <= track.Marks.Count(); ++i) marks.append(QJsonArray{QString::number(i), track.Marks.Item(i).Value});
+    for (const cls_AREA& a : track.Areas.Items()) areas.append(QJsonArray{a.Length, a.Gradient});
+    return QJsonObject{{"marks", marks},
+                       {"areas", areas},
+                       {"from", from},
+                       {"to", to},
+                       {"wagon_length", wagonLength},
+                       {"loco_length", 0},
+                       {"formula", formula},
+                       {"profile", profile},
+                       {"method", "classical"},
+                       {"axis_round", genstation::kSettings.AxisRoundDownNum},
+                       {"both_side", genstation::kSettings.BothSideBoot ? 1 : 0}};
+}
+
+// The working's results for `cases`, in their order; empty when it could
+// not run.
+QJsonArray WorkedResults(const QJsonArray& cases, const QString& folder) {
+    const QString file = folder + "/cases.json";
+    vtest::WriteFile(file.toStdString(), QJsonDocument(QJsonObject{{"cases", cases}}).toJson().toStdString());
+    const vtest::ToolRun run = vtest::RunTool(PYTHON_EXE, {REFERENCE_PY, "--compute", file}, {}, 600000);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().value("results").toArray();
+}
+
 TEST(Generated, StationIsWhatTheFoundationWritesAndLoadsThroughTheDocument) {
     for (const int code : {999001, 42}) {
         GeneratedInstall g({300000, code});
@@ -88,10 +120,10 @@ TEST(Generated, SameArgumentsGiveTheSameBytes) {
     EXPECT_EQ(larger.substr(0, firstPark), a.substr(0, firstPark));
 }
 
-// Every stored calculation is what Shoecalc computes for its track with the
-// installed lists and settings, and the document has the variety the
-// benchmarks rely on.
-TEST(Generated, StoredCalculationsAreShoecalcsOwn) {
+// Every stored calculation has the norms that the separate working of the
+// method gives for its track and choices, and the document has the variety
+// the benchmarks rely on.
+TEST(Generated, StoredCalculationsAgreeWithTheWorkedMethod) {
     GeneratedInstall g({1000000, 999001});
     cls_XML doc;
     ASSERT_TRUE(doc.Load("999001")) << doc.LastError().ToString();
@@ -104,9 +136,11 @@ TEST(Generated, StoredCalculationsAreShoecalcsOwn) {
     const auto locoLength = shoecalc::LengthFromItemText(locos[genstation::kLocomotive].text);
     ASSERT_EQ(wagonLength, std::optional<float>(genstation::kWagonLength));
     ASSERT_EQ(locoLength, std::optional<float>(0.0f));
-    const shoecalc::NormSettings settings = shoecalc::ReadNormSettings();
+    QTemporaryDir scratch;
+    QJsonArray cases;
+    std::vector<std::pair<int, cls_CALC>> stored;
 
-    int withCalcs = 0, withTwo = 0, compared = 0;
+    int withCalcs = 0, withTwo = 0;
     std::set<int> profileTypes, sides;
     std::set<std::string> trackAttributes;
     for (xmlNodePtr x : vandrel::Select(doc.Source(), "//TRACK")) {
@@ -122,46 +156,51 @@ TEST(Generated, StoredCalculationsAreShoecalcsOwn) {
         ASSERT_LE(track.NumCalcs(), 2) << track.Code;
         withCalcs += track.HaveCalcs();
         withTwo += track.NumCalcs() == 2;
-        for (const cls_CALC& stored : track.Calcs.Items()) {
-            const int a = MarkPosition(track.Marks, stored.MarkFromValue);
-            const int b = MarkPosition(track.Marks, stored.MarkToValue);
+        for (const cls_CALC& calc : track.Calcs.Items()) {
+            const int a = MarkPosition(track.Marks, calc.MarkFromValue);
+            const int b = MarkPosition(track.Marks, calc.MarkToValue);
             ASSERT_TRUE(a > 0 && b > 0 && a != b) << track.Code;
-            const int direction = a < b ? 1 : 2;
-            EXPECT_EQ(stored.Side, direction) << track.Code;
-            EXPECT_EQ(stored.CodeType, 1) << track.Code;
-            EXPECT_EQ(stored.Vagon, genstation::kWagon);
-            EXPECT_EQ(stored.Loco, genstation::kLocomotive);
-            EXPECT_EQ(stored.Formula, genstation::kFormula);
-            EXPECT_FALSE(stored.WhoSet.empty());
-            EXPECT_FALSE(stored.WhoRemove.empty());
-
-            cls_PART part;
-            ASSERT_TRUE(part.Load(track.Marks, track.Areas, a, b, direction, *wagonLength, *locoLength));
-            // The stored profile type is the computed one, which the dialog offers.
-            EXPECT_EQ(stored.Profile, part.ProfileType()) << track.Code;
+            EXPECT_EQ(calc.Side, a < b ? 1 : 2) << track.Code;
+            EXPECT_EQ(calc.CodeType, 1) << track.Code;
+            EXPECT_EQ(calc.Vagon, genstation::kWagon);
+            EXPECT_EQ(calc.Loco, genstation::kLocomotive);
+            EXPECT_EQ(calc.Formula, genstation::kFormula);
+            EXPECT_FALSE(calc.WhoSet.empty());
+            EXPECT_FALSE(calc.WhoRemove.empty());
+            // The dialog offers the stored profile type.
             bool offered = false;
-            for (const auto& item : shoecalc::ProfileTypeList(part.ProfileType()))
-                offered = offered || item.data == std::to_string(stored.Profile);
+            for (const auto& item : shoecalc::ProfileTypeList(calc.Profile))
+                offered = offered || item.data == std::to_string(calc.Profile);
             EXPECT_TRUE(offered) << track.Code;
 
-            cls_CALC fresh = stored;
-            fresh.StartCalculation(part, settings, pub_LANG::Code());
-            ASSERT_EQ(fresh.Norms.Count(), stored.Norms.Count()) << track.Code;
-            for (int i = 1; i <= fresh.Norms.Count(); ++i) {
-                const cls_NORM& n = fresh.Norms.Item(i);
-                const cls_NORM& s = stored.Norms.Item(i);
-                EXPECT_EQ(n.Side, s.Side) << track.Code;
-                EXPECT_EQ(n.Gradient, s.Gradient) << track.Code;
-                EXPECT_EQ(n.Length, s.Length) << track.Code;
-                EXPECT_EQ(n.Capacity, s.Capacity) << track.Code;
-                EXPECT_EQ(n.BootNum, s.BootNum) << track.Code;
-            }
-            profileTypes.insert(stored.Profile);
-            sides.insert(stored.Side);
-            ++compared;
+            cases.append(WorkedCase(track, a, b, *wagonLength, calc.Formula, calc.Profile));
+            stored.emplace_back(track.Code, calc);
+            profileTypes.insert(calc.Profile);
+            sides.insert(calc.Side);
         }
     }
-    EXPECT_GT(compared, 100);
+    ASSERT_GT(stored.size(), 100u);
+
+    // The stored profile type is the one the working computes for the
+    // stretch, and the stored norms are the working's.
+    const QJsonArray results = WorkedResults(cases, scratch.path());
+    ASSERT_EQ(results.size(), cases.size());
+    for (std::size_t k = 0; k < stored.size(); ++k) {
+        const auto& [code, calc] = stored[k];
+        const QJsonObject result = results.at(static_cast<qsizetype>(k)).toObject();
+        EXPECT_EQ(calc.Profile, result.value("computed_profile_type").toInt()) << code;
+        const QJsonArray norms = result.value("norms").toArray();
+        ASSERT_EQ(calc.Norms.Count(), norms.size()) << code;
+        for (int i = 1; i <= calc.Norms.Count(); ++i) {
+            const cls_NORM& n = calc.Norms.Item(i);
+            const QJsonObject w = norms.at(i - 1).toObject();
+            EXPECT_EQ(n.Side, w.value("side").toInt()) << code << " norm " << i;
+            EXPECT_EQ(n.Gradient, static_cast<float>(w.value("gradient").toDouble())) << code << " norm " << i;
+            EXPECT_EQ(n.Length, static_cast<float>(w.value("length").toDouble())) << code << " norm " << i;
+            EXPECT_EQ(n.Capacity, static_cast<float>(w.value("capacity").toDouble())) << code << " norm " << i;
+            EXPECT_EQ(n.BootNum, static_cast<float>(w.value("boot").toDouble())) << code << " norm " << i;
+        }
+    }
     EXPECT_GT(withCalcs * 10, g.summary.tracks * 8) << "most tracks have a calculation";
     EXPECT_GT(withTwo, 0);
     EXPECT_GE(profileTypes.size(), 3u);
