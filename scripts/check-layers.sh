@@ -13,9 +13,6 @@ cd "$src" || exit 2
 # The presenter itself: pub_LANG declares and defines ShowMessage, which hands
 # a message to the presenter that the window layer installs.
 exempt=(foundation/core/pub_LANG.h foundation/core/pub_LANG.cpp foundation/core/ReasonMessages.h)
-# Still to move out of the core: the message of a station locked by another
-# program, shown where the station is opened for editing.
-exempt+=(foundation/core/cls_XML.cpp)
 # Still to move out: the viewer's messages (no viewer, a viewer still open, a
 # document it could not show) and the shunting-areas editor's service errors.
 exempt+=(foundation/core/pub_WORDVIEWER.cpp shuntmap/model/CShuntmapDoc.cpp)
