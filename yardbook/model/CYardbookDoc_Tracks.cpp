@@ -4,6 +4,7 @@
 
 #include "CNumber.h"
 #include "Text.h"
+#include "pub_XML.h"
 
 namespace yardbook {
 
@@ -72,7 +73,7 @@ bool CYardbookDoc::AddTrack(const TreeObjInfo& listRoot, CTrackInfo& info) {
     }
     if (TrackNumberTaken(park, info, std::nullopt)) return false;
     vandrel::XmlNode element(xmlNewDocNode(m_doc.get(), nullptr, BAD_CAST "TRACK", nullptr));
-    if (!element || !xmlSetProp(element.get(), BAD_CAST "CODE", BAD_CAST c.c_str())) {
+    if (!element || !pub_XML::SetAttribute(m_doc.get(), element.get(), "CODE", c)) {
         m_app.Notify(10, BuiltIn::Error, "Помилка при створенні атрибута CODE тега TRACK у XML документі станції.",
                      "CODE", "TRACK");
         return false;
