@@ -193,16 +193,16 @@ bool cls_UNIT::Locked() const {
 xmlNodePtr cls_UNIT::Source(xmlDocPtr doc) const {
     xmlNodePtr element = xmlNewDocNode(doc, nullptr, BAD_CAST "FIELD", nullptr);
     switch (m_field->FieldType()) {
-        case cls_FIELD::Type::Fixed: xmlSetProp(element, BAD_CAST "TEXT", BAD_CAST ""); break;
-        case cls_FIELD::Type::Input: xmlSetProp(element, BAD_CAST "TEXT", BAD_CAST ToStore(m_text).c_str()); break;
+        case cls_FIELD::Type::Fixed: pub_XML::SetAttribute(doc, element, "TEXT", ""); break;
+        case cls_FIELD::Type::Input: pub_XML::SetAttribute(doc, element, "TEXT", ToStore(m_text)); break;
         case cls_FIELD::Type::Choice:
         case cls_FIELD::Type::FillChoice:
             if (m_field->TextEdit()) {
-                xmlSetProp(element, BAD_CAST "TEXT", BAD_CAST ToStore(m_text).c_str());
+                pub_XML::SetAttribute(doc, element, "TEXT", ToStore(m_text));
             } else {
                 for (int r = 1; r <= m_refs->Count(); ++r) {
                     xmlNodePtr ref = xmlNewChild(element, nullptr, BAD_CAST "REF", nullptr);
-                    xmlSetProp(ref, BAD_CAST "CODE", BAD_CAST m_refs->Item(r)->Code().c_str());
+                    pub_XML::SetAttribute(doc, ref, "CODE", m_refs->Item(r)->Code());
                 }
             }
             break;

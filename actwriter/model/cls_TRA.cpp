@@ -197,9 +197,9 @@ vandrel::XmlDoc cls_TRAs::CreateElement(xmlDocPtr station, const std::string& ti
     vandrel::XmlDoc xsl = pub_XML::LoadXsl(std::string("TRA/TRA_CREATE_DU41") + (du41a ? "A" : ""));
     if (xmlNodePtr v = vandrel::SelectFirst(xsl.get(), "//xsl:variable[@name='v_TID']"))
         // A string: a station code may begin with a zero, which a number would lose.
-        xmlSetProp(v, BAD_CAST "select", BAD_CAST("'" + tid + "'").c_str());
+        pub_XML::SetAttribute(xsl.get(), v, "select", "'" + tid + "'");
     if (xmlNodePtr v = vandrel::SelectFirst(xsl.get(), "//xsl:variable[@name='v_DATE']"))
-        xmlSetProp(v, BAD_CAST "select", BAD_CAST("'" + date + "'").c_str());
+        pub_XML::SetAttribute(xsl.get(), v, "select", "'" + date + "'");
     auto result = pub_XML::TransformWith(station, xsl.get());
     xmlNodePtr root = xmlDocGetRootElement(result.doc);
     if (!result.owned || !root || !vandrel::NameIs(root, "TRA")) return nullptr;

@@ -171,7 +171,7 @@ TEST(InstalledData, GeneratedLargeStationGoesThroughTheWholeLockCycle) {
     EXPECT_EQ(vandrel::Select(again.Source(), "//MARK").size(), marks);
     std::string after;
     xmlNodePtr head = vandrel::SelectFirst(again.Source(), "//HEAD");
-    xmlSetProp(head, BAD_CAST "date_update", BAD_CAST vandrel::AttrOr(vandrel::SelectFirst(session.Document().Source(), "//HEAD"), "date_update").c_str());
+    pub_XML::SetAttribute(again.Source(), head, "date_update", vandrel::AttrOr(vandrel::SelectFirst(session.Document().Source(), "//HEAD"), "date_update"));
     vandrel::SerializeNode(xmlDocGetRootElement(again.Source()), "UTF-8", after);
     // Only the date of the change differs from what was loaded.
     const std::regex date(R"(date_update="[^"]*")");

@@ -97,8 +97,8 @@ TEST(InstalledXml, DomHelpers) {
     ASSERT_NE(maneuvers, nullptr);
     EXPECT_EQ(pub_XML::AddChild(doc.get(), station, "bad name"), nullptr);
     EXPECT_TRUE(pub_XML::SetAttribute(doc.get(), maneuvers, "NAME", "A & <B>"));
-    EXPECT_EQ(pub_XML::GetAttr(maneuvers, "NAME"), "A & <B>");
-    EXPECT_EQ(pub_XML::GetAttr(maneuvers, "NONE"), std::nullopt);
+    EXPECT_EQ(vandrel::Attr(maneuvers, "NAME"), "A & <B>");
+    EXPECT_EQ(vandrel::Attr(maneuvers, "NONE"), std::nullopt);
     auto removed = pub_XML::RemoveElement(maneuvers);
     EXPECT_EQ(vandrel::ChildElements(station).size(), 1u);
     pub_XML::RemoveChildren(station);

@@ -5,6 +5,7 @@
 #include "TestTrack.h"
 #include "Xml.h"
 #include "pub_LANG.h"
+#include "pub_XML.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST(ProfileModel, NamesOfTheTrack) {
     cls_XML doc;
     ASSERT_TRUE(doc.Load("012345"));
     parkA = vandrel::SelectFirst(doc.Source(), "//PARK[@CODE=1]");
-    xmlSetProp(parkA, BAD_CAST "NAME_ROD", BAD_CAST "парку А");
+    pub_XML::SetAttribute(doc.Source(), parkA, "NAME_ROD", "парку А");
     auto track = [&](int code) {
         auto t = std::make_unique<cls_TRACK>();
         t->Load(doc, vandrel::SelectFirst(doc.Source(), "//TRACK[@CODE=" + std::to_string(code) + "]"));

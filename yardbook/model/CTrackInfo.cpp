@@ -3,6 +3,7 @@
 #include "CNumber.h"
 #include "Xml.h"
 #include "YardbookText.h"
+#include "pub_XML.h"
 
 #include <array>
 #include <variant>
@@ -119,7 +120,7 @@ CTrackInfo ReadTrackAttributes(const xmlNode* element) {
 bool WriteTrackAttributes(xmlNodePtr element, const CTrackInfo& info) {
     if (!element) return false;
     for (const Attribute& a : kAttributes)
-        if (!xmlSetProp(element, BAD_CAST a.name, BAD_CAST Written(info, a).c_str())) return false;
+        if (!pub_XML::SetAttribute(element->doc, element, a.name, Written(info, a))) return false;
     return true;
 }
 

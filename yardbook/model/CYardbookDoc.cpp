@@ -6,6 +6,7 @@
 #include "Text.h"
 #include "YardbookText.h"
 #include "pub_CONV.h"
+#include "pub_XML.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,7 @@ bool CYardbookDoc::OpenStation() {
 }
 
 void CYardbookDoc::RestoreLockFlag(xmlNodePtr head, const std::optional<std::string>& previous) {
-    if (previous) xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST previous->c_str());
+    if (previous) pub_XML::SetAttribute(m_doc.get(), head, "pr_locked", *previous);
     else xmlUnsetProp(head, BAD_CAST "pr_locked");
 }
 
@@ -82,7 +83,7 @@ bool CYardbookDoc::LockStation() {
     const vandrel::LockStep step = vandrel::LockStationFile(
         m_filePath,
         [&] {
-            if (!xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST "1")) return false;
+            if (!pub_XML::SetAttribute(m_doc.get(), head, "pr_locked", "1")) return false;
             m_locking = true;
             const bool saved = SaveStation(false);
             m_locking = false;
@@ -109,7 +110,7 @@ bool CYardbookDoc::UnlockStation() {
     const xmlNodePtr head = HeadForLockFlag();
     if (!head) return fail();
     const auto previous = vandrel::Attr(head, "pr_locked");
-    if (!xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST "0")) return fail();
+    if (!pub_XML::SetAttribute(m_doc.get(), head, "pr_locked", "0")) return fail();
     if (!SaveStation(false)) {
         RestoreLockFlag(head, previous);
         return fail();
@@ -125,7 +126,7 @@ bool CYardbookDoc::StampDate() {
     };
     const xmlNodePtr head = HeadForLockFlag();
     if (!head) return fail();
-    if (!xmlSetProp(head, BAD_CAST "date_update", BAD_CAST pub_CONV::DateStamp().c_str())) return fail();
+    if (!pub_XML::SetAttribute(m_doc.get(), head, "date_update", pub_CONV::DateStamp())) return fail();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "CNumber.h"
 #include "EditorLink.h"
 #include "YardbookText.h"
+#include "pub_XML.h"
 
 #include <set>
 
@@ -111,7 +112,7 @@ bool CYardbookDoc::IsDuplicateName(const char* tag, int ownCode, const std::stri
 }
 
 bool CYardbookDoc::SetAttr(xmlNodePtr element, const char* name, const std::string& value) {
-    return element && xmlSetProp(element, BAD_CAST name, BAD_CAST value.c_str()) != nullptr;
+    return pub_XML::SetAttribute(m_doc.get(), element, name, value);
 }
 
 // --- structure -------------------------------------------------------------------------
@@ -132,7 +133,7 @@ bool CYardbookDoc::EnsureParksStructure() {
             m_app.Report({Msg::TagNotCreated, "PARKI"});
             return false;
         }
-        xmlSetProp(parki, BAD_CAST "comment", BAD_CAST "Системы парков, парки, станционные пути");
+        pub_XML::SetAttribute(m_doc.get(), parki, "comment", "Системы парков, парки, станционные пути");
         if (!xmlAddChild(station, parki)) {
             xmlFreeNode(parki);
             m_app.Report({Msg::TagNotAdded, "PARKI"});

@@ -4,6 +4,7 @@
 
 #include "CNumber.h"
 #include "Text.h"
+#include "pub_XML.h"
 
 namespace yardbook {
 
@@ -67,7 +68,7 @@ bool CYardbookDoc::AddTrack(const TreeObjInfo& listRoot, CTrackInfo& info) {
     }
     if (TrackNumberTaken(park, info, std::nullopt)) return false;
     vandrel::XmlNode element(xmlNewDocNode(m_doc.get(), nullptr, BAD_CAST "TRACK", nullptr));
-    if (!element || !xmlSetProp(element.get(), BAD_CAST "CODE", BAD_CAST c.c_str())) {
+    if (!element || !pub_XML::SetAttribute(m_doc.get(), element.get(), "CODE", c)) {
         m_app.Report({Msg::AttributeNotCreated, "CODE", "TRACK"});
         return false;
     }

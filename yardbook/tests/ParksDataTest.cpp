@@ -1,6 +1,7 @@
 // Park systems and parks: the structure, codes, names, editing, deletion with
 // its clean-up of references, act identities and moves.
 #include "YardbookFixture.h"
+#include "pub_XML.h"
 
 using namespace yardbook;
 using namespace ybtest;
@@ -320,7 +321,7 @@ TEST_P(ParksData, ActIdentitiesGoBeyond32BitsAndStayWithinTwoDigitCodes) {
     EXPECT_NE(vandrel::SelectFirst(doc->Document(), "//TRA[@TID='9999990105']"), nullptr);
     // A park whose parent is not a park system has none either.
     const xmlNodePtr stray = xmlNewChild(vandrel::SelectFirst(doc->Document(), "//PARKI"), nullptr, BAD_CAST "PARK", nullptr);
-    xmlSetProp(stray, BAD_CAST "CODE", BAD_CAST "7");
+    pub_XML::SetAttribute(doc->Document(), stray, "CODE", "7");
     EXPECT_EQ(doc->ActIdentity(stray), std::nullopt);
 }
 

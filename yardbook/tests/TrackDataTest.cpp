@@ -1,6 +1,7 @@
 // Tracks: how each attribute is read and written, the number check, codes,
 // editing without a change, and deletion.
 #include "YardbookFixture.h"
+#include "pub_XML.h"
 
 #include <functional>
 
@@ -121,7 +122,7 @@ TEST(TrackRecord, EveryTrackOfTheSampleStationsIsWrittenBackAsItWasStored) {
             SCOPED_TRACE(std::string(sample) + " track " + vandrel::AttrOr(track, "CODE"));
             // A fresh element: the attributes come out in the stored order and form too.
             vandrel::XmlNode copy(xmlNewDocNode(station.get(), nullptr, BAD_CAST "TRACK", nullptr));
-            xmlSetProp(copy.get(), BAD_CAST "CODE", BAD_CAST vandrel::AttrOr(track, "CODE").c_str());
+            pub_XML::SetAttribute(station.get(), copy.get(), "CODE", vandrel::AttrOr(track, "CODE"));
             ASSERT_TRUE(WriteTrackAttributes(copy.get(), ReadTrackAttributes(track)));
             EXPECT_EQ(Attributes(copy.get()), Attributes(track));
         }

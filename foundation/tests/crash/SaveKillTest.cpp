@@ -9,6 +9,7 @@
 #include "Xml.h"
 #include "cls_XML.h"
 #include "pub_PATH.h"
+#include "pub_XML.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ std::string Content() {
     if (!xml.Load(kCode)) return "does not load: " + xml.LastError().ToString();
     xmlNodePtr head = vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(xml.Source()), "HEAD");
     if (!head) return "no HEAD";
-    xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST "0");
+    pub_XML::SetAttribute(xml.Source(), head, "pr_locked", "0");
     std::string bytes;
     vandrel::SerializeDoc(xml.Source(), "UTF-8", bytes);
     return bytes;

@@ -8,7 +8,6 @@
 
 #include "Xml.h"
 
-#include <optional>
 #include <string>
 
 namespace pub_XML {
@@ -49,7 +48,9 @@ TransformResult TransformInstalled(xmlDocPtr source, const std::string& xslName)
 // other names are element or attribute names.
 xmlNodePtr GetOrAddChild(xmlDocPtr document, xmlNodePtr element, const std::string& tag);
 xmlNodePtr AddChild(xmlDocPtr document, xmlNodePtr element, const std::string& tag);
-std::optional<std::string> GetAttr(xmlNodePtr element, const std::string& name);
+// The one writer of an attribute, created when absent: false for no element,
+// a name that is not an XML name, or a failure of libxml2. Attributes are
+// read with vandrel::Attr (Xml.h).
 bool SetAttribute(xmlDocPtr document, xmlNodePtr element, const std::string& name, const std::string& value);
 void RemoveChildren(xmlNodePtr element);
 // Unlinks the element from its parent and hands it over.

@@ -244,7 +244,7 @@ xmlNodePtr FindShape(xmlNodePtr node, const char* id) {
 }
 
 void SetAttr(xmlNodePtr element, const char* name, const std::string& value) {
-    xmlSetProp(element, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(value.c_str()));
+    pub_XML::SetAttribute(element ? element->doc : nullptr, element, name, value);
 }
 
 // A segment from (x1, y1) to (x2, y2), in points.

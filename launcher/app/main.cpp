@@ -5,11 +5,12 @@
 // Without a window system it works silently, and a refused update is
 // recorded for the station manager, which tells the user at its start.
 #include "GuiProgram.h"
+#include "LauncherSteps.h"
+#include "MessageBox.h"
 #include "ReasonMessages.h"
 #include "ResultMessages.h"
 #include "UpdatePackage.h"
 #include "frm_UPDATE.h"
-#include "pub_INI.h"
 #include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
@@ -19,19 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
-
-void EmptyFolder(const std::string& folder) {
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ignored;
-        // Files only: a folder stays, and a file that cannot go is passed over.
-        if (it->is_symlink(ignored) || it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
-    }
-}
 
 // Whether to show windows: only for an update to apply, and only where
 // windows can be shown (a service or a test without a display has none). On
@@ -42,7 +33,7 @@ bool WantWindows() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
         return false;
-    return !pub_INI::GetIni("Stationdesk", "UpdateFile").empty();
+    return !launcher::PendingUpdate().empty();
 #else
     return true;
 #endif
@@ -64,7 +55,7 @@ void ApplyUpdate(const std::string& update, bool windows) {
     } else if (vandrel::update::Apply(update, base, key, reason)) {
         return;
     }
-    pub_INI::SetIni("Stationdesk", "UpdateRefused", reason);
+    launcher::RecordRefusedUpdate(reason);
 }
 
 // Without a lock nobody could tell whether Stelvar already runs; the user
@@ -98,15 +89,13 @@ int main(int argc, char* argv[]) {
     const std::string tmp = pub_PATH::TmpPath();
     QDir().mkpath(QString::fromStdString(tmp));
 
-    const std::string update = pub_INI::GetIni("Stationdesk", "UpdateFile");
+    const std::string update = launcher::PendingUpdate();
     if (!update.empty()) {
         ApplyUpdate(update, windows);
-        // Cleared whatever came of it, so that an update is tried once.
-        pub_INI::SetIni("Stationdesk", "UpdateFile", "");
+        launcher::ClearPendingUpdate();
     }
 
-    // A Tmp that is a link would empty whatever folder it points to.
-    if (!pub_PATH::IsThroughLink(tmp)) EmptyFolder(tmp);
+    launcher::EmptyTmp(tmp);
 
     const std::string manager = pub_PATH::BasePath() + "Stationdesk" + pub_PATH::ExecutableSuffix();
     if (QFileInfo::exists(QString::fromStdString(manager)))

@@ -97,7 +97,7 @@ vandrel::XmlDoc LoadXsl(const std::string& name, const std::string& paramName, c
 void SetXslParam(xmlDocPtr stylesheet, const std::string& paramName, const std::string& paramValue) {
     if (!stylesheet) return;
     if (xmlNodePtr param = FindXslParam(stylesheet->children, paramName))
-        xmlSetProp(param, BAD_CAST "select", BAD_CAST paramValue.c_str());
+        SetAttribute(stylesheet, param, "select", paramValue);
 }
 
 TransformResult TransformWith(xmlDocPtr source, xmlDocPtr stylesheet) {
@@ -177,8 +177,6 @@ xmlNodePtr AddChild(xmlDocPtr, xmlNodePtr element, const std::string& tag) {
     if (!element || !vandrel::IsValidXmlName(tag)) return nullptr;
     return xmlNewChild(element, nullptr, BAD_CAST tag.c_str(), nullptr);
 }
-
-std::optional<std::string> GetAttr(xmlNodePtr element, const std::string& name) { return vandrel::Attr(element, name); }
 
 bool SetAttribute(xmlDocPtr, xmlNodePtr element, const std::string& name, const std::string& value) {
     if (!element || !vandrel::IsValidXmlName(name)) return false;

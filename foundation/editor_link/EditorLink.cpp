@@ -1,6 +1,7 @@
 #include "EditorLink.h"
 
 #include "CNumber.h"
+#include "pub_XML.h"
 
 #include <libxml/xpath.h>
 
@@ -126,7 +127,7 @@ bool CleanEditorLinks(CLinkFileAccess& access, xmlDocPtr station, const std::str
         }
         for (xmlNodePtr element : vandrel::Select(station, "//" + *path + "[@" + *attr + "='" + code + "']")) {
             const auto value = vandrel::Attr(element, *attr);
-            if (value && !value->empty()) xmlSetProp(element, BAD_CAST attr->c_str(), BAD_CAST "");
+            if (value && !value->empty()) pub_XML::SetAttribute(element->doc, element, *attr, "");
         }
     }
     return true;

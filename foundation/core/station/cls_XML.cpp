@@ -66,14 +66,14 @@ xmlNodePtr cls_XML::HeadElement() const {
 bool cls_XML::CheckVersion() {
     xmlNodePtr head = HeadElement();
     if (!head) return Fail(vandrel::CoreError::NoHead, "The document has no HEAD element", "The document's header is missing");
-    xmlSetProp(head, BAD_CAST "version", BAD_CAST pub_PUBLIC::VersionString().c_str());
+    pub_XML::SetAttribute(m_doc.get(), head, "version", pub_PUBLIC::VersionString());
     return true;
 }
 
 bool cls_XML::SetLocked(bool b_LOCKED) {
     xmlNodePtr head = HeadElement();
     if (!head) return Fail(vandrel::CoreError::NoHead, "The document has no HEAD element", "Without a header the document cannot be locked");
-    xmlSetProp(head, BAD_CAST "pr_locked", BAD_CAST(b_LOCKED ? "1" : "0"));
+    pub_XML::SetAttribute(m_doc.get(), head, "pr_locked", b_LOCKED ? "1" : "0");
     return Save(false);
 }
 
@@ -106,7 +106,7 @@ bool cls_XML::Save(bool b_UPDATE_DATE) {
         if (!head)
             return Fail(vandrel::CoreError::NoHead, "The document has no HEAD element",
                         "The date of the change cannot be recorded");
-        xmlSetProp(head, BAD_CAST "date_update", BAD_CAST pub_CONV::DateStamp().c_str());
+        pub_XML::SetAttribute(m_doc.get(), head, "date_update", pub_CONV::DateStamp());
     }
     return vandrel::WriteStationFile(m_doc.get(), m_path, vandrel::StationForm::AsLoaded, &m_error);
 }

@@ -5,6 +5,7 @@
 #include "Text.h"
 #include "TextFile.h"
 #include "pub_PATH.h"
+#include "pub_XML.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -282,7 +283,7 @@ bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std:
         if (error) *error = XmlError(CoreError::NoHead, "The document has no HEAD element", path, "The document's header is missing");
         return false;
     }
-    for (const auto& [name, value] : values) xmlSetProp(head, BAD_CAST name.c_str(), BAD_CAST value.c_str());
+    for (const auto& [name, value] : values) pub_XML::SetAttribute(doc.get(), head, name, value);
     return WriteStationFile(doc.get(), path, StationForm::AsLoaded, error);
 }
 
