@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <filesystem>
@@ -363,8 +364,17 @@ int cls_WORDML::PlaceLayoutMarks() {
     std::vector<xmlNodePtr> blocks;
     for (xmlNodePtr n = section->children; n; n = n->next) {
         if (IsWord(n, "tbl")) {
-            for (xmlNodePtr tr : WordChildren(n, "tr"))
-                if (!IsHeadingRow(tr)) blocks.push_back(tr);
+            for (xmlNodePtr tr : WordChildren(n, "tr")) {
+                if (IsHeadingRow(tr)) continue;
+                blocks.push_back(tr);
+                // A row of one cell holds a text, a paragraph for each of its
+                // lines: a long text may run over the reserve inside its
+                // row, which is then cut between two of its paragraphs.
+                const std::vector<xmlNodePtr> cells = WordChildren(tr, "tc");
+                if (cells.size() != 1) continue;
+                const std::vector<xmlNodePtr> lines = WordChildren(cells.front(), "p");
+                blocks.insert(blocks.end(), lines.begin() + (lines.empty() ? 0 : 1), lines.end());
+            }
         } else if (IsWord(n, "p") && !FirstWord(WordChild(n, "pPr"), "sectPr")) {
             blocks.push_back(n);
         }
@@ -402,6 +412,13 @@ void cls_WORDML::RemoveLayoutMarks() {
     }
 }
 
+bool cls_WORDML::NeedsLayout() const {
+    const int reserved = ReservedPages();
+    return reserved >= 2 ||
+           (reserved == 1 && m_sectionProps &&
+            vandrel::Select(m_sectionProps.get(), "/*/*[local-name()='sectPr']").size() >= 2);
+}
+
 bool cls_WORDML::InsertOverflowSection(const std::map<std::string, int>& markPages) {
     const int reserved = ReservedPages();
     xmlNodePtr section = Loaded() ? SectionOf(Source()) : nullptr;
@@ -420,10 +437,26 @@ bool cls_WORDML::InsertOverflowSection(const std::map<std::string, int>& markPag
         first = m_marked[i];
         // A row may run over a page break (a tall row, a merged block): the
         // row before the first one past the reserve goes along, so that no
-        // part of it is left on a page of the reserved numbering.
-        if (i > 0 && IsWord(first, "tr") && m_marked[i - 1]->parent == first->parent) first = m_marked[i - 1];
+        // part of it is left on a page of the reserved numbering; the same
+        // for a line of a text before the first line past the reserve.
+        const xmlNodePtr before = i > 0 ? m_marked[i - 1] : nullptr;
+        if (before && IsWord(first, "tr") && before->parent == first->parent) first = before;
+        if (before && IsWord(first->parent, "tc") && (before->parent == first->parent || before == first->parent->parent))
+            first = before;
     }
     if (!first) return false;
+
+    // A text cut inside its row: the lines from `first` on go to a copy of
+    // the row that follows it, and the cut is made before that copy.
+    if (IsWord(first, "p") && IsWord(first->parent, "tc")) {
+        xmlNodePtr row = first->parent->parent;
+        const std::vector<xmlNodePtr> lines = WordChildren(first->parent, "p");
+        const std::size_t cut = static_cast<std::size_t>(std::find(lines.begin(), lines.end(), first) - lines.begin());
+        xmlNodePtr rest = vandrel::InsertCopyAfter(row, row);
+        const std::vector<xmlNodePtr> copied = WordChildren(WordChild(rest, "tc"), "p");
+        for (std::size_t j = 0; j < lines.size(); ++j) Remove(j < cut ? copied[j] : lines[j]);
+        first = rest;
+    }
 
     // What moves to the new section: a whole table when its first row is
     // the first past the reserve, else the rows from there on, in a copy of
@@ -574,7 +607,7 @@ PrintOutcome PrintGroups(cls_TRA& act, const std::vector<cls_ITEM*>& starts, con
     std::vector<std::string> files;
     if (options.counter) {
         for (auto& g : groups) {
-            if (g->ReservedPages() < 2) continue;
+            if (!g->NeedsLayout()) continue;
             g->PlaceLayoutMarks();
             const vandrel::SaveResult saved = g->Save(&out.error);
             g->RemoveLayoutMarks();

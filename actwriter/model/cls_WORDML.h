@@ -89,6 +89,10 @@ public:
     // The pages the group reserves (its largest PAGES_COUNT), 0 for an
     // addition.
     int ReservedPages() const;
+    // Whether the group's page count matters: it is padded to a reserve of
+    // two or more pages, or it has the numbering for pages past its reserve
+    // (not a title page).
+    bool NeedsLayout() const;
 
 private:
     cls_TRA* m_act;
@@ -139,8 +143,9 @@ struct PrintOutcome {
     std::string error;
 };
 
-// Fills the group of each start item, pads the groups that reserve two or
-// more pages (their page counts from one call of the counter), and joins
+// Fills the group of each start item, lays out every group that reserves
+// pages (their page counts from one call of the counter), pads a short one
+// and letters the pages of a long one past its reserve, and joins
 // them into one document saved at `outPath`: each group a section, the
 // first ones closed by a paragraph section break. A group whose template is
 // missing is left out; NoTemplate only when no group is left.

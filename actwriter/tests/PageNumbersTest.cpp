@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <regex>
 
@@ -47,11 +48,29 @@ void AddNormsRows(const vtest::ScratchInstall& install) {
     vtest::WriteCp1251(path, xml);
 }
 
+// A text of sixty lines in 4 "Особливі умови" of the act 322905, so that
+// the item runs over its one reserved page inside its one row.
+void AddConditions(const vtest::ScratchInstall& install) {
+    const std::string path = install.Path("Data/322905_TRA.xml");
+    std::string xml = vtest::FromCp1251(vtest::ReadFile(path));
+    const std::size_t item = xml.find("<ITEM CODE=\"040000\"");
+    ASSERT_NE(item, std::string::npos);
+    const std::size_t field = xml.find("<FIELD TEXT=\"", item);
+    ASSERT_NE(field, std::string::npos);
+    const std::size_t value = field + std::strlen("<FIELD TEXT=\"");
+    std::string text;
+    for (int i = 1; i <= 60; ++i)
+        text += (i > 1 ? "&#10;" : "") + std::to_string(i) +
+                ". Маневрові пересування на коліях парку виконуються з дозволу чергового по станції.";
+    xml.replace(value, xml.find('"', value) - value, text);
+    vtest::WriteCp1251(path, xml);
+}
+
 struct Case {
     const char* name;
     const char* tid;   // an act of the sample, or one made of the form
     bool du41a;
-    bool moreRows;
+    void (*grow)(const vtest::ScratchInstall&);  // makes an item run over its reserve, or null
     const char* groups;
     std::vector<std::string> expected;  // "" when the whole act's plan is expected
 };
@@ -64,7 +83,7 @@ TEST_P(PageNumbers, FollowTheActsPagePlan) {
     vtest::ScratchInstall install("Actwriter");
     for (const char* folder : {"Data", "Dic", "Dot", "Xsl"}) install.CopyInstalled(folder);
     install.Write("Tmp/.keep", "");
-    if (c.moreRows) AddNormsRows(install);
+    if (c.grow) c.grow(install);
     pub_LANG::SetCode("UKR");
 
     cls_XML xml;
@@ -106,10 +125,11 @@ TEST_P(PageNumbers, FollowTheActsPagePlan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Prints, PageNumbers,
-    ::testing::Values(Case{"NormsAloneAsInstalled", "322905", false, false, "031000", {"11", "12"}},
-                      Case{"NormsAloneRunningOver", "322905", false, true, "031000", {"11", "12", "12а"}},
-                      Case{"WholeActWithNormsRunningOver", "322905", false, true, "all", {}},
-                      Case{"Du41aSelection", "32290577", true, false, "000100,270000,350000", {"", "7", "8", "10"}}),
+    ::testing::Values(Case{"NormsAloneAsInstalled", "322905", false, nullptr, "031000", {"11", "12"}},
+                      Case{"NormsAloneRunningOver", "322905", false, AddNormsRows, "031000", {"11", "12", "12а"}},
+                      Case{"WholeActWithNormsRunningOver", "322905", false, AddNormsRows, "all", {}},
+                      Case{"OnePageGroupRunningOver", "322905", false, AddConditions, "040000", {"13", "13а"}},
+                      Case{"Du41aSelection", "32290577", true, nullptr, "000100,270000,350000", {"", "7", "8", "10"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

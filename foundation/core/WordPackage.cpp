@@ -161,13 +161,13 @@ PackageResult ConvertToPackage(const std::string& document, const std::string& d
     options.blanks = Blanks::Keep;  // the transform keeps the blanks of texts only
     const XmlDoc source = ParseXmlFile(document, options, &parseError);
     if (!source) return Fail(PackageResult::Unreadable, error, parseError.ToString());
-    const XmlDoc stylesheet = pub_XML::LoadXsl("WML/wml_DOCX");
-    if (!stylesheet || !xmlDocGetRootElement(stylesheet.get()))
-        return Fail(PackageResult::TransformFailed, error, "the transform " + pub_PATH::XslFilePath("WML/wml_DOCX") + " is missing");
-    const pub_XML::TransformResult made = pub_XML::TransformWith(source.get(), stylesheet.get());
+    const pub_XML::TransformResult made = pub_XML::TransformInstalled(source.get(), "WML/wml_DOCX");
     xmlNodePtr package = made.doc ? xmlDocGetRootElement(made.doc) : nullptr;
     if (!made.error.Empty() || !InPackageNs(package, "package"))
-        return Fail(PackageResult::TransformFailed, error, made.error.Empty() ? "the transform made no package" : made.error.ToString());
+        return Fail(PackageResult::TransformFailed, error,
+                    !made.error.Empty() ? made.error.ToString()
+                    : package           ? "the transform made no package"
+                                        : "the transform " + pub_PATH::XslFilePath("WML/wml_DOCX") + " is missing");
 
     // Each part from memory; the list of content types follows from them
     // and goes first, where readers of the package look for it.

@@ -5,7 +5,12 @@
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace pub_XML {
 namespace {
@@ -37,6 +42,41 @@ xmlNodePtr FindXslParam(xmlNodePtr node, const std::string& name) {
             if (xmlNodePtr found = FindXslParam(node->children, name)) return found;
     }
     return nullptr;
+}
+
+// Applies a compiled stylesheet; `url` names it in errors.
+TransformResult Apply(xsltStylesheet* style, xmlDocPtr source, const std::string& url) {
+    TransformResult result;
+    const TransformContext ctxt(xsltNewTransformContext(style, source));
+    vandrel::XmlDoc out(ctxt ? xsltApplyStylesheetUser(style, source, nullptr, nullptr, nullptr, ctxt.get()) : nullptr);
+    if (!out || !ctxt || ctxt->state != XSLT_STATE_OK) {
+        result.error = vandrel::XmlError(vandrel::CoreError::TransformFailed, "The transform stopped with an error", url);
+        out = vandrel::NewEmptyDoc();
+    }
+    result.owned = std::move(out);
+    result.doc = result.owned.get();
+    return result;
+}
+
+TransformResult EmptyResult(vandrel::XmlError error = {}) {
+    TransformResult result;
+    result.error = std::move(error);
+    result.owned = vandrel::NewEmptyDoc();
+    result.doc = result.owned.get();
+    return result;
+}
+
+// The compiled installed stylesheets, by file, with the size and time of
+// change they were compiled from.
+struct CompiledXsl {
+    qint64 size = -1;
+    QDateTime changed;
+    Stylesheet style;
+};
+std::mutex compiledLock;
+std::map<std::string, CompiledXsl>& Compiled() {
+    static std::map<std::string, CompiledXsl> compiled;
+    return compiled;
 }
 
 }  // namespace
@@ -81,16 +121,32 @@ TransformResult TransformWith(xmlDocPtr source, xmlDocPtr stylesheet) {
         result.doc = result.owned.get();
         return result;
     }
-    const TransformContext ctxt(xsltNewTransformContext(style.get(), source));
-    vandrel::XmlDoc out(ctxt ? xsltApplyStylesheetUser(style.get(), source, nullptr, nullptr, nullptr, ctxt.get())
-                             : nullptr);
-    if (!out || !ctxt || ctxt->state != XSLT_STATE_OK) {
-        result.error = vandrel::XmlError(vandrel::CoreError::TransformFailed, "The transform stopped with an error", url);
-        out = vandrel::NewEmptyDoc();
+    return Apply(style.get(), source, url);
+}
+
+TransformResult TransformInstalled(xmlDocPtr source, const std::string& xslName) {
+    if (!source) return EmptyResult(vandrel::XmlError(vandrel::CoreError::NoSource, "There is no source document"));
+    const std::string path = pub_PATH::InstalledFile(pub_PATH::XslFilePath(xslName));
+    const QFileInfo file(QString::fromStdString(path));
+    const qint64 size = file.exists() ? file.size() : -1;
+    const QDateTime changed = file.lastModified();
+    // The lock is held through the transform as well: a stylesheet is not
+    // recompiled under a transform that uses it.
+    const std::lock_guard<std::mutex> lock(compiledLock);
+    CompiledXsl& entry = Compiled()[path];
+    if (!entry.style || entry.size != size || entry.changed != changed) {
+        entry = CompiledXsl{};
+        vandrel::XmlDoc doc = vandrel::ParseXmlFile(path, {});
+        if (!doc || !xmlDocGetRootElement(doc.get())) return EmptyResult();
+        // libxslt takes the document over.
+        entry.style.reset(xsltParseStylesheetDoc(doc.release()));
+        if (!entry.style)
+            return EmptyResult(
+                vandrel::XmlError(vandrel::CoreError::StylesheetInvalid, "The stylesheet cannot be compiled", path));
+        entry.size = size;
+        entry.changed = changed;
     }
-    result.owned = std::move(out);
-    result.doc = result.owned.get();
-    return result;
+    return Apply(entry.style.get(), source, path);
 }
 
 TransformResult Transform(const std::string& sourceFile, const std::string& xslName, const std::string& paramName,

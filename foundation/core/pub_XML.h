@@ -38,6 +38,12 @@ TransformResult Transform(const std::string& sourceFile, const std::string& xslN
                           xmlDocPtr openDocument);
 // The same on a stylesheet document already loaded (it is copied, not used up).
 TransformResult TransformWith(xmlDocPtr source, xmlDocPtr stylesheet);
+// The installed stylesheet `xslName` (as LoadXsl names it, without
+// parameters) applied to `source`, compiled once and kept while its file keeps
+// its size and time of change: for the transforms run on every printed
+// document. A missing or broken file gives the error of TransformWith (an
+// empty stylesheet: an empty result). Safe to call from several threads.
+TransformResult TransformInstalled(xmlDocPtr source, const std::string& xslName);
 
 // DOM helpers. `tag` in GetOrAddChild is a selection from `element`; the
 // other names are element or attribute names.

@@ -68,6 +68,27 @@ TEST(InstalledXml, TransformWithParametersLeavesTheSourceUnchanged) {
     EXPECT_EQ(vandrel::Attr(xmlDocGetRootElement(fromFile.doc), "CODE"), "7");
 }
 
+TEST(InstalledXml, AKeptCompiledTransformFollowsItsFile) {
+    vtest::ScratchInstall install;
+    install.WriteCp1251("Xsl/Count/TRACKS.xsl", kCountXsl);
+    auto source = vandrel::ParseXmlMemory(R"(<D><STATION CODE="12"><TRACK PARK="0"/></STATION></D>)", "", {});
+    auto first = pub_XML::TransformInstalled(source.get(), "Count/TRACKS");
+    EXPECT_EQ(vandrel::Attr(xmlDocGetRootElement(first.doc), "COUNT"), "1");
+
+    // Another file in its place (another size): the next use takes it.
+    std::string changed = kCountXsl;
+    changed.replace(changed.find("COUNT="), 6, "NUMBER=");
+    install.WriteCp1251("Xsl/Count/TRACKS.xsl", changed);
+    auto second = pub_XML::TransformInstalled(source.get(), "Count/TRACKS");
+    EXPECT_EQ(vandrel::Attr(xmlDocGetRootElement(second.doc), "NUMBER"), "1");
+
+    // Broken or gone: an error or an empty result, never the old transform.
+    install.Write("Xsl/Count/TRACKS.xsl", "<xsl:stylesheet");
+    EXPECT_EQ(xmlDocGetRootElement(pub_XML::TransformInstalled(source.get(), "Count/TRACKS").doc), nullptr);
+    install.Write("Xsl/Count/TRACKS.xsl", "<a/>");
+    EXPECT_FALSE(pub_XML::TransformInstalled(source.get(), "Count/TRACKS").error.Empty());
+}
+
 TEST(InstalledXml, DomHelpers) {
     auto doc = vandrel::ParseXmlMemory("<D><STATION><PARKI/></STATION></D>", "", {});
     xmlNodePtr station = vandrel::SelectFirst(doc.get(), "//STATION");

@@ -320,14 +320,18 @@
       <xsl:apply-templates select="ow:rPr | *[not(self::ow:rPr or self::ow:pict)]"/>
     </w:r>
   </xsl:if>
-  <xsl:for-each select="ow:pict/*[not(self::v:shapetype or self::ow:binData)]">
-    <w:r>
-      <xsl:apply-templates select="$run/ow:rPr"/>
-      <w:pict>
-        <xsl:apply-templates select="../v:shapetype"/>
-        <xsl:apply-templates select="."/>
-      </w:pict>
-    </w:r>
+  <xsl:for-each select="ow:pict">
+    <!-- Taken once: a drawing holds hundreds of lines. -->
+    <xsl:variable name="types" select="v:shapetype"/>
+    <xsl:for-each select="*[not(self::v:shapetype or self::ow:binData)]">
+      <w:r>
+        <xsl:apply-templates select="$run/ow:rPr"/>
+        <w:pict>
+          <xsl:apply-templates select="$types"/>
+          <xsl:apply-templates select="."/>
+        </w:pict>
+      </w:r>
+    </xsl:for-each>
   </xsl:for-each>
 </xsl:template>
 
@@ -342,6 +346,59 @@
     </xsl:for-each>
   </v:imagedata>
 </xsl:template>
+
+<!-- The elements and attributes met most in our documents, each written out
+     by a template of its own: the same as the general templates below, but
+     without computing a name for every node, which takes most of the time
+     of the transform. -->
+<xsl:template match="ow:p"><w:p><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:p></xsl:template>
+<xsl:template match="ow:r"><w:r><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:r></xsl:template>
+<xsl:template match="ow:rPr"><w:rPr><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:rPr></xsl:template>
+<xsl:template match="ow:pPr"><w:pPr><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:pPr></xsl:template>
+<xsl:template match="ow:jc"><w:jc><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:jc></xsl:template>
+<xsl:template match="ow:spacing"><w:spacing><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:spacing></xsl:template>
+<xsl:template match="ow:sz"><w:sz><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:sz></xsl:template>
+<xsl:template match="ow:vAlign"><w:vAlign><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:vAlign></xsl:template>
+<xsl:template match="ow:tcW"><w:tcW><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tcW></xsl:template>
+<xsl:template match="ow:tcPr"><w:tcPr><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tcPr></xsl:template>
+<xsl:template match="ow:tc"><w:tc><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tc></xsl:template>
+<xsl:template match="ow:b"><w:b><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:b></xsl:template>
+<xsl:template match="ow:i"><w:i><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:i></xsl:template>
+<xsl:template match="ow:u"><w:u><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:u></xsl:template>
+<xsl:template match="ow:right"><w:right><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:right></xsl:template>
+<xsl:template match="ow:left"><w:left><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:left></xsl:template>
+<xsl:template match="ow:top"><w:top><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:top></xsl:template>
+<xsl:template match="ow:bottom"><w:bottom><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:bottom></xsl:template>
+<xsl:template match="ow:tr"><w:tr><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tr></xsl:template>
+<xsl:template match="ow:trPr"><w:trPr><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:trPr></xsl:template>
+<xsl:template match="ow:trHeight"><w:trHeight><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:trHeight></xsl:template>
+<xsl:template match="ow:cantSplit"><w:cantSplit><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:cantSplit></xsl:template>
+<xsl:template match="ow:tblHeader"><w:tblHeader><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tblHeader></xsl:template>
+<xsl:template match="ow:gridCol"><w:gridCol><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:gridCol></xsl:template>
+<xsl:template match="ow:gridSpan"><w:gridSpan><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:gridSpan></xsl:template>
+<xsl:template match="ow:tblPr"><w:tblPr><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tblPr></xsl:template>
+<xsl:template match="ow:tblCellMar"><w:tblCellMar><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tblCellMar></xsl:template>
+<xsl:template match="ow:tblW"><w:tblW><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tblW></xsl:template>
+<xsl:template match="ow:tblGrid"><w:tblGrid><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tblGrid></xsl:template>
+<xsl:template match="ow:tblBorders"><w:tblBorders><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tblBorders></xsl:template>
+<xsl:template match="ow:tbl"><w:tbl><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tbl></xsl:template>
+<xsl:template match="ow:insideV"><w:insideV><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:insideV></xsl:template>
+<xsl:template match="ow:insideH"><w:insideH><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:insideH></xsl:template>
+<xsl:template match="ow:tcBorders"><w:tcBorders><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tcBorders></xsl:template>
+<xsl:template match="ow:color"><w:color><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:color></xsl:template>
+<xsl:template match="ow:sz-cs"><w:szCs><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:szCs></xsl:template>
+<xsl:template match="@ow:val"><xsl:attribute name="w:val"><xsl:choose><xsl:when test=". = 'on'">1</xsl:when><xsl:when test=". = 'off'">0</xsl:when><xsl:otherwise><xsl:value-of select="."/></xsl:otherwise></xsl:choose></xsl:attribute></xsl:template>
+<!-- The lines of the drawings, hundreds of them in a graphical report; their
+     attributes are VML's own. -->
+<xsl:template match="v:line"><v:line><xsl:copy-of select="@*"/><xsl:apply-templates/></v:line></xsl:template>
+<!-- Measures and colours: never "on" or "off". -->
+<xsl:template match="@ow:w"><xsl:attribute name="w:w"><xsl:value-of select="."/></xsl:attribute></xsl:template>
+<xsl:template match="@ow:before"><xsl:attribute name="w:before"><xsl:value-of select="."/></xsl:attribute></xsl:template>
+<xsl:template match="@ow:after"><xsl:attribute name="w:after"><xsl:value-of select="."/></xsl:attribute></xsl:template>
+<xsl:template match="@ow:space"><xsl:attribute name="w:space"><xsl:value-of select="."/></xsl:attribute></xsl:template>
+<xsl:template match="@ow:sz"><xsl:attribute name="w:sz"><xsl:value-of select="."/></xsl:attribute></xsl:template>
+<xsl:template match="@ow:color"><xsl:attribute name="w:color"><xsl:value-of select="."/></xsl:attribute></xsl:template>
+<xsl:template match="@ow:h"><xsl:attribute name="w:h"><xsl:value-of select="."/></xsl:attribute></xsl:template>
 
 <!-- Any other element of the 2003 vocabulary, and its attributes, under the
      same name in the new one. -->
