@@ -3,7 +3,7 @@
 // and the program's next start leaves no temporary file behind.
 //
 // VANDREL_KILL_RUNS sets the number of kills (a few dozen by default; the
-// long run in the README uses a few hundred).
+// long run in docs/fuzzing.md uses a few hundred).
 #include "TestSupport.h"
 #include "StationFile.h"
 #include "Xml.h"
