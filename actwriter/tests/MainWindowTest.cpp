@@ -116,7 +116,7 @@ TEST_F(ActwriterMain, TheNewActDialogListsObjectsWithoutAnActAndCreatesOne) {
         "<PARK_SYSTEM CODE=\"0\" NAME_FULL=\"\"><PARK CODE=\"0\" NAME_FULL=\"(колії)\"/><PARK CODE=\"5\" NAME_FULL=\"Парк 5\"/></PARK_SYSTEM></PARKI>"));
     Open("123456");
     auto w = Window();
-    EXPECT_TRUE(w->Action("mn_ADD")->isEnabled());
+    EXPECT_TRUE(w->Action(frm_MAIN::Act::Add)->isEnabled());
     {
         frm_TRA_NEW dialog(*session);
         EXPECT_EQ(Keys(dialog.Tree()), (QStringList{"T123456", "T12345603", "T1234560301", "T1234560302", "T1234560005"}));
@@ -179,12 +179,12 @@ TEST_F(ActwriterMain, MovingTheSecondOfThreeActsUpMakesItFirstEverywhere) {
     auto w = Window();
     QTreeWidgetItem* root = w->ActTree()->topLevelItem(0);
     w->ActTree()->setCurrentItem(w->ActNode("T12345601"));
-    EXPECT_TRUE(w->Action("mn_UP")->isEnabled());
-    EXPECT_TRUE(w->Action("mn_DOWN")->isEnabled());
+    EXPECT_TRUE(w->Action(frm_MAIN::Act::Up)->isEnabled());
+    EXPECT_TRUE(w->Action(frm_MAIN::Act::Down)->isEnabled());
     Button(*w, "UP")->trigger();
     EXPECT_EQ(Keys(root), (QStringList{"T12345601", "T123456", "T12345602"}));
     EXPECT_EQ(w->ActTree()->currentItem(), w->ActNode("T12345601"));
-    EXPECT_FALSE(w->Action("mn_UP")->isEnabled());
+    EXPECT_FALSE(w->Action(frm_MAIN::Act::Up)->isEnabled());
     EXPECT_EQ(session->Acts().Item(1)->TID(), "12345601");
     const std::string file = File("123456");
     EXPECT_LT(file.find("TID=\"12345601\""), file.find("TID=\"123456\""));

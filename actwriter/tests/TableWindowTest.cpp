@@ -107,7 +107,7 @@ protected:
         if (!act || !act->load_DOT()) return nullptr;
         return act->ITEMs()->Item("T031000");
     }
-    QAction* A(frm_TABLE& w, const char* name) { return w.Action(name); }
+    QAction* A(frm_TABLE& w, const char* name) { return w.findChild<QAction*>(QString::fromLatin1(name)); }
     std::vector<int> Shown() const {
         std::vector<int> numbers;
         for (const auto& m : messages->messages) numbers.push_back(m.number);

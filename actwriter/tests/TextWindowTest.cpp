@@ -79,7 +79,7 @@ TEST_F(ActwriterText, TheInputWindowOffersTheProposedTextAndKeepsReadOnlyFieldsR
     EXPECT_GE(w.Grid()->rowHeight(1), 3 * QFontMetrics(w.Grid()->font()).height());
     EXPECT_GE(w.Grid()->rowHeight(2), 40);
     EXPECT_TRUE(w.Modified());
-    EXPECT_TRUE(w.Action("mn_SAVE")->isEnabled());
+    EXPECT_TRUE(w.Action(frm_TEXT::Act::Save)->isEnabled());
 
     // CLEAR empties even a field that takes no typing.
     OnModal([&](QDialog& d) {
@@ -98,7 +98,7 @@ TEST_F(ActwriterText, TheInputWindowOffersTheProposedTextAndKeepsReadOnlyFieldsR
 TEST_F(ActwriterText, ClosingWithYesWritesTheFileAndTheItemsDate) {
     {
         frm_TEXT w(Item("020100"), false);
-        EXPECT_TRUE(w.Action("mn_PRINT")->isVisible());
+        EXPECT_TRUE(w.Action(frm_TEXT::Act::Print)->isVisible());
         OnModal([&](QDialog& d) {
             auto& input = dynamic_cast<frm_TEXT_INPUT&>(d);
             input.TextBox()->setPlainText("новий текст");
@@ -120,7 +120,7 @@ TEST_F(ActwriterText, ClosingWithYesWritesTheFileAndTheItemsDate) {
 
 TEST_F(ActwriterText, TheNoteOfATableHasNoPrintAndAsksWithItsOwnMessage) {
     frm_TEXT w(Item("020200"), true);
-    EXPECT_FALSE(w.Action("mn_PRINT")->isVisible());
+    EXPECT_FALSE(w.Action(frm_TEXT::Act::Print)->isVisible());
     EXPECT_TRUE(w.Grid()->item(0, 1)->text().startsWith("Примітка до таблиці"));
     OnModal([&](QDialog& d) {
         auto& input = dynamic_cast<frm_TEXT_INPUT&>(d);

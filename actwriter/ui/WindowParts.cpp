@@ -19,12 +19,10 @@
 
 namespace actwriter {
 
-QAction* AddKeyedButton(QToolBar* toolbar, const char* key, QWidget* window) {
+QAction* AddKeyedButton(QToolBar* toolbar, const char* key, QAction* item) {
     QAction* button = toolbar->addAction(vandrel::ImageIcon(QString::fromLatin1(key)), QString());
     button->setProperty("key", QString::fromLatin1(key));
-    if (window)
-        if (auto* item = window->findChild<QAction*>(QStringLiteral("mn_") + QString::fromLatin1(key)))
-            QObject::connect(button, &QAction::triggered, item, &QAction::trigger);
+    vandrel::MirrorMenuItem(button, item);
     return button;
 }
 

@@ -17,9 +17,10 @@ class cls_ITEM;
 namespace actwriter {
 
 // A toolbar button with the picture of `key` that carries the key (its
-// texts come from the language file, its state from the menu item "mn_" +
-// key when the window has one, which it then triggers). Owned by the toolbar.
-QAction* AddKeyedButton(QToolBar* toolbar, const char* key, QWidget* window = nullptr);
+// texts come from the language file). With `item`, the menu item of the
+// window it stands for, it takes the item's state and triggers it. Owned by
+// the toolbar.
+QAction* AddKeyedButton(QToolBar* toolbar, const char* key, QAction* item = nullptr);
 
 // "cmd_OK" and "cmd_CANCEL" at the right of a new row of `layout`; cancel
 // rejects the dialog. Owned by the dialog.

@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <optional>
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -63,21 +65,25 @@ frm_MAIN::frm_MAIN(actwriter::Session& session, QWidget* parent) : QMainWindow(p
     // The menu is not in a menu bar: it pops up over the act tree.
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mn_TRA"));
-    for (const char* name : {"mn_ADD", "mn_DEL", "|", "mn_UP", "mn_DOWN", "|", "mn_PRINT", "mn_TEST"}) {
-        if (name[0] == '|') m_menu->addSeparator();
-        else AddMenuItem(name);
-    }
+    AddMenuItem(Act::Add, "mn_ADD");
+    AddMenuItem(Act::Delete, "mn_DEL");
+    m_menu->addSeparator();
+    AddMenuItem(Act::Up, "mn_UP");
+    AddMenuItem(Act::Down, "mn_DOWN");
+    m_menu->addSeparator();
+    AddMenuItem(Act::Print, "mn_PRINT");
+    AddMenuItem(Act::Test, "mn_TEST");
 
     m_tbr = addToolBar(QString());
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setMovable(false);
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const char* key : {"ADD", "DEL", "|", "UP", "DOWN", "|", "PRINT", "TEST"}) {
-        if (key[0] == '|') {
-            m_tbr->addSeparator();
-            continue;
-        }
-        actwriter::AddKeyedButton(m_tbr, key, this);
+    const std::pair<const char*, std::optional<Act>> buttons[] = {
+        {"ADD", Act::Add}, {"DEL", Act::Delete},   {"|", {}},           {"UP", Act::Up},
+        {"DOWN", Act::Down}, {"|", {}},            {"PRINT", Act::Print}, {"TEST", Act::Test}};
+    for (const auto& [key, id] : buttons) {
+        if (!id) m_tbr->addSeparator();
+        else actwriter::AddKeyedButton(m_tbr, key, Action(*id));
     }
 
     auto* split = new QSplitter(Qt::Horizontal, this);
@@ -103,12 +109,12 @@ frm_MAIN::frm_MAIN(actwriter::Session& session, QWidget* parent) : QMainWindow(p
 
     vandrel::ApplyFormTexts(this, m_form.Name());
 
-    connect(Action("mn_ADD"), &QAction::triggered, this, &frm_MAIN::AddAct);
-    connect(Action("mn_DEL"), &QAction::triggered, this, &frm_MAIN::DeleteAct);
-    connect(Action("mn_UP"), &QAction::triggered, this, [this] { MoveAct(true); });
-    connect(Action("mn_DOWN"), &QAction::triggered, this, [this] { MoveAct(false); });
-    connect(Action("mn_TEST"), &QAction::triggered, this, &frm_MAIN::Analyse);
-    connect(Action("mn_PRINT"), &QAction::triggered, this, &frm_MAIN::Print);
+    connect(Action(Act::Add), &QAction::triggered, this, &frm_MAIN::AddAct);
+    connect(Action(Act::Delete), &QAction::triggered, this, &frm_MAIN::DeleteAct);
+    connect(Action(Act::Up), &QAction::triggered, this, [this] { MoveAct(true); });
+    connect(Action(Act::Down), &QAction::triggered, this, [this] { MoveAct(false); });
+    connect(Action(Act::Test), &QAction::triggered, this, &frm_MAIN::Analyse);
+    connect(Action(Act::Print), &QAction::triggered, this, &frm_MAIN::Print);
     connect(m_tvTRA, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         SetActImage(before, false);
         SetActImage(now, true);
@@ -141,13 +147,12 @@ frm_MAIN::~frm_MAIN() {
     m_act = nullptr;
 }
 
-QAction* frm_MAIN::AddMenuItem(const char* name) {
-    QAction* a = m_menu->addAction(QString());
+QAction* frm_MAIN::AddMenuItem(Act id, const char* name) {
+    QAction* a = m_actions.Add(id, m_menu->addAction(QString()));
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
 
-QAction* frm_MAIN::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 QTreeWidgetItem* frm_MAIN::ActNode(const QString& key) const { return FindKey(m_tvTRA, key); }
 QTreeWidgetItem* frm_MAIN::ItemNode(const QString& key) const { return FindKey(m_tvItem, key); }
 
@@ -189,19 +194,19 @@ void frm_MAIN::SetCommands() {
     QTreeWidgetItem* node = m_tvTRA->currentItem();
     const int index = selected ? node->parent()->indexOfChild(node) : -1;
     const int count = selected ? node->parent()->childCount() : 0;
-    Action("mn_ADD")->setEnabled(m_session.Acts().Count() < m_session.Acts().CountLimit());
-    Action("mn_DEL")->setEnabled(selected);
-    Action("mn_UP")->setEnabled(selected && index > 0);
-    Action("mn_DOWN")->setEnabled(selected && index < count - 1);
-    Action("mn_PRINT")->setEnabled(selected);
-    Action("mn_TEST")->setEnabled(selected);
-    vandrel::SyncToolbar(m_tbr, this);
+    Action(Act::Add)->setEnabled(m_session.Acts().Count() < m_session.Acts().CountLimit());
+    Action(Act::Delete)->setEnabled(selected);
+    Action(Act::Up)->setEnabled(selected && index > 0);
+    Action(Act::Down)->setEnabled(selected && index < count - 1);
+    Action(Act::Print)->setEnabled(selected);
+    Action(Act::Test)->setEnabled(selected);
+    vandrel::SyncToolbar(m_tbr);
 }
 
 void frm_MAIN::DisableCommands() {
     for (QAction* a : m_menu->actions())
         if (!a->isSeparator()) a->setEnabled(false);
-    vandrel::SyncToolbar(m_tbr, this);
+    vandrel::SyncToolbar(m_tbr);
 }
 
 void frm_MAIN::ActClick() {

@@ -9,6 +9,7 @@
 // message 2 and the tree stays as the list is.
 #pragma once
 
+#include "ActionSet.h"
 #include "FormTexts.h"
 
 #include <QMainWindow>
@@ -30,6 +31,7 @@ class Session;
 class frm_MAIN : public QMainWindow {
     Q_OBJECT
 public:
+    enum class Act { Add, Delete, Up, Down, Print, Test };
     explicit frm_MAIN(actwriter::Session& session, QWidget* parent = nullptr);
     ~frm_MAIN() override;
 
@@ -41,7 +43,7 @@ public:
     QToolBar* Toolbar() const { return m_tbr; }
     vandrel::StatusBar* Status() const { return m_stb; }
     QMenu* PopupMenu() const { return m_menu; }
-    QAction* Action(const char* name) const;
+    QAction* Action(Act id) const { return m_actions[id]; }
     QTreeWidgetItem* ActNode(const QString& key) const;
     QTreeWidgetItem* ItemNode(const QString& key) const;
     cls_TRA* CurrentAct() const { return m_act; }
@@ -61,7 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* AddMenuItem(const char* name);
+    QAction* AddMenuItem(Act id, const char* name);
     void SetCommands();
     void DisableCommands();
     void FillItemTree();
@@ -70,6 +72,7 @@ private:
     void SaveFailed();
 
     vandrel::FormScope m_form{"frm_MAIN"};
+    vandrel::ActionSet<Act> m_actions;
     actwriter::Session& m_session;
     bool b_LOAD = false;
     cls_TRA* m_act = nullptr;

@@ -38,6 +38,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -68,13 +70,18 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mn_ROW"));
-    for (const char* name : {"mn_ADD", "mn_DEL", "mn_DEL_all", "|", "mn_UP", "mn_DOWN", "|", "mn_NORM"}) {
-        if (name[0] == '|') m_menu->addSeparator()->setObjectName(QStringLiteral("mn_DIV"));
-        else AddMenuItem(name);
-    }
+    const auto divider = [this] { m_menu->addSeparator()->setObjectName(QStringLiteral("mn_DIV")); };
+    AddMenuItem(Act::Add, "mn_ADD");
+    AddMenuItem(Act::Delete, "mn_DEL");
+    AddMenuItem(Act::DeleteAll, "mn_DEL_all");
+    divider();
+    AddMenuItem(Act::Up, "mn_UP");
+    AddMenuItem(Act::Down, "mn_DOWN");
+    divider();
+    AddMenuItem(Act::Norms, "mn_NORM");
     // Saving and printing are toolbar commands only.
-    for (const char* name : {"mn_SAVE", "mn_PRINT"}) {
-        auto* a = new QAction(this);
+    for (const auto& [id, name] : {std::pair{Act::Save, "mn_SAVE"}, std::pair{Act::Print, "mn_PRINT"}}) {
+        auto* a = m_actions.Add(id, new QAction(this));
         a->setObjectName(QString::fromLatin1(name));
         addAction(a);
     }
@@ -82,12 +89,13 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     m_tbr = new QToolBar(this);
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const char* key : {"SAVE", "PRINT", "|", "ADD", "DEL", "DEL_all", "|", "UP", "DOWN", "|", "NORM"}) {
-        if (key[0] == '|') {
-            m_tbr->addSeparator();
-            continue;
-        }
-        actwriter::AddKeyedButton(m_tbr, key, this);
+    const std::pair<const char*, std::optional<Act>> keyed[] = {
+        {"SAVE", Act::Save}, {"PRINT", Act::Print}, {"|", {}},         {"ADD", Act::Add},   {"DEL", Act::Delete},
+        {"DEL_all", Act::DeleteAll}, {"|", {}},     {"UP", Act::Up},   {"DOWN", Act::Down}, {"|", {}},
+        {"NORM", Act::Norms}};
+    for (const auto& [key, id] : keyed) {
+        if (!id) m_tbr->addSeparator();
+        else actwriter::AddKeyedButton(m_tbr, key, Action(*id));
     }
     layout->addWidget(m_tbr);
 
@@ -125,14 +133,14 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     vandrel::ApplyFormTexts(this, m_form.Name());
     setWindowTitle(actwriter::ItemCaption(item, m_form.Name()));
 
-    connect(Action("mn_ADD"), &QAction::triggered, this, &frm_TABLE::AddRow);
-    connect(Action("mn_DEL"), &QAction::triggered, this, &frm_TABLE::DeleteRow);
-    connect(Action("mn_DEL_all"), &QAction::triggered, this, &frm_TABLE::DeleteAllRows);
-    connect(Action("mn_UP"), &QAction::triggered, this, [this] { MoveRow(true); });
-    connect(Action("mn_DOWN"), &QAction::triggered, this, [this] { MoveRow(false); });
-    connect(Action("mn_NORM"), &QAction::triggered, this, &frm_TABLE::ImportNorms);
-    connect(Action("mn_SAVE"), &QAction::triggered, this, [this] { Save(); });
-    connect(Action("mn_PRINT"), &QAction::triggered, this, [this] { actwriter::PrintItem(m_item); });
+    connect(Action(Act::Add), &QAction::triggered, this, &frm_TABLE::AddRow);
+    connect(Action(Act::Delete), &QAction::triggered, this, &frm_TABLE::DeleteRow);
+    connect(Action(Act::DeleteAll), &QAction::triggered, this, &frm_TABLE::DeleteAllRows);
+    connect(Action(Act::Up), &QAction::triggered, this, [this] { MoveRow(true); });
+    connect(Action(Act::Down), &QAction::triggered, this, [this] { MoveRow(false); });
+    connect(Action(Act::Norms), &QAction::triggered, this, &frm_TABLE::ImportNorms);
+    connect(Action(Act::Save), &QAction::triggered, this, [this] { Save(); });
+    connect(Action(Act::Print), &QAction::triggered, this, [this] { actwriter::PrintItem(m_item); });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { ChooseField(1, QApplication::keyboardModifiers() & Qt::ControlModifier); });
     connect(m_grid, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
         m_menu->popup(m_grid->viewport()->mapToGlobal(at));
@@ -169,7 +177,7 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     m_row = rows && rows->Count() > 0 ? 0 : -1;
     if (m_row >= 0) SetCurrentCell(0, 1);
     const bool norms = actwriter::TakesNorms(m_item);
-    Action("mn_NORM")->setVisible(norms);
+    Action(Act::Norms)->setVisible(norms);
     const auto menuActions = m_menu->actions();
     menuActions[menuActions.size() - 2]->setVisible(norms);  // the separator before it
     const auto buttons = m_tbr->actions();
@@ -194,13 +202,12 @@ frm_TABLE::~frm_TABLE() {
     m_item.UnloadTableData();
 }
 
-QAction* frm_TABLE::AddMenuItem(const char* name) {
-    QAction* a = m_menu->addAction(QString());
+QAction* frm_TABLE::AddMenuItem(Act id, const char* name) {
+    QAction* a = m_actions.Add(id, m_menu->addAction(QString()));
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
 
-QAction* frm_TABLE::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
 int frm_TABLE::TabPicture(int k) const {
     return k >= 1 && k <= static_cast<int>(m_tabPictures.size()) ? m_tabPictures[static_cast<std::size_t>(k - 1)] : 0;
@@ -339,20 +346,20 @@ void frm_TABLE::SetCommands() {
     const int n = rows ? rows->Count() : 0;
     const int r = m_row;
     const int max = m_item.MaxRowNum();
-    Action("mn_ADD")->setEnabled(m_item.AllowAdd() && !(max != 0 && n >= max));
-    Action("mn_DEL")->setEnabled(n > 0 && m_item.AllowDel());
-    Action("mn_DEL_all")->setEnabled(n >= 2 && m_item.AllowDel());
-    Action("mn_UP")->setEnabled(r > 0 && n >= 2 && m_item.AllowAdd());
-    Action("mn_DOWN")->setEnabled(r >= 0 && r < n - 1 && n >= 2 && m_item.AllowAdd());
-    vandrel::SyncToolbar(m_tbr, this);
+    Action(Act::Add)->setEnabled(m_item.AllowAdd() && !(max != 0 && n >= max));
+    Action(Act::Delete)->setEnabled(n > 0 && m_item.AllowDel());
+    Action(Act::DeleteAll)->setEnabled(n >= 2 && m_item.AllowDel());
+    Action(Act::Up)->setEnabled(r > 0 && n >= 2 && m_item.AllowAdd());
+    Action(Act::Down)->setEnabled(r >= 0 && r < n - 1 && n >= 2 && m_item.AllowAdd());
+    vandrel::SyncToolbar(m_tbr);
 }
 
 void frm_TABLE::SetModified(bool modified) {
     m_modified = modified;
-    Action("mn_SAVE")->setEnabled(modified);
+    Action(Act::Save)->setEnabled(modified);
     // The print shows what is saved.
-    Action("mn_PRINT")->setEnabled(!modified);
-    vandrel::SyncToolbar(m_tbr, this);
+    Action(Act::Print)->setEnabled(!modified);
+    vandrel::SyncToolbar(m_tbr);
 }
 
 void frm_TABLE::AfterRowOperation() {
@@ -368,7 +375,7 @@ void frm_TABLE::AfterRowOperation() {
 }
 
 void frm_TABLE::AddRow() {
-    if (!Action("mn_ADD")->isEnabled()) return;
+    if (!Action(Act::Add)->isEnabled()) return;
     const int n = m_model->rowCount();
     const int at = (n == 0 || m_row < 0 || m_row >= n - 1) ? n : m_row + 1;  // the new row's place, from 0
     m_model->InsertRow(at);
@@ -381,7 +388,7 @@ void frm_TABLE::AddRow() {
 }
 
 void frm_TABLE::DeleteRow() {
-    if (!Action("mn_DEL")->isEnabled() || m_row < 0) return;
+    if (!Action(Act::Delete)->isEnabled() || m_row < 0) return;
     const int r = m_row;
     b_LOAD = true;
     m_model->RemoveRow(r);
@@ -393,7 +400,7 @@ void frm_TABLE::DeleteRow() {
 }
 
 void frm_TABLE::DeleteAllRows() {
-    if (!Action("mn_DEL_all")->isEnabled()) return;
+    if (!Action(Act::DeleteAll)->isEnabled()) return;
     if (pub_LANG::ShowMessage(1) != pub_LANG::kYes) return;
     b_LOAD = true;
     m_model->RemoveAll();
@@ -403,7 +410,7 @@ void frm_TABLE::DeleteAllRows() {
 }
 
 void frm_TABLE::MoveRow(bool up) {
-    if (!Action(up ? "mn_UP" : "mn_DOWN")->isEnabled()) return;
+    if (!Action(up ? Act::Up : Act::Down)->isEnabled()) return;
     const int r = m_row;
     b_LOAD = true;
     const bool moved = m_model->MoveRow(r, up);
@@ -416,7 +423,7 @@ void frm_TABLE::MoveRow(bool up) {
 }
 
 void frm_TABLE::ImportNorms() {
-    if (!Action("mn_NORM")->isVisible()) return;
+    if (!Action(Act::Norms)->isVisible()) return;
     // Each ticked track's rows go after the row imported last, starting
     // after the current row.
     frm_NORM dialog(m_item, [this](const std::string& trackCode) {

@@ -8,6 +8,7 @@
 // edited in frm_INPUT and frm_SELECT, run through RunModal.
 #pragma once
 
+#include "ActionSet.h"
 #include "FormTexts.h"
 #include "WindowParts.h"
 
@@ -33,6 +34,7 @@ class RowsModel;
 class frm_TABLE : public actwriter::ItemDialog {
     Q_OBJECT
 public:
+    enum class Act { Add, Delete, DeleteAll, Up, Down, Norms, Save, Print };
     frm_TABLE(cls_ITEM& item, QWidget* parent = nullptr);
     ~frm_TABLE() override;
 
@@ -42,7 +44,7 @@ public:
     QToolBar* Toolbar() const { return m_tbr; }
     QTextBrowser* Heading() const { return m_web; }
     QMenu* PopupMenu() const { return m_menu; }
-    QAction* Action(const char* name) const;
+    QAction* Action(Act id) const { return m_actions[id]; }
     bool Modified() const { return m_modified; }
     cls_ITEM& Item() const { return m_item; }
     // The current row (from 0; -1 in an empty table) and grid column.
@@ -76,7 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* AddMenuItem(const char* name);
+    QAction* AddMenuItem(Act id, const char* name);
     void BuildHeading();
     void SetupGrid();
     void LayoutGrid();
@@ -91,6 +93,7 @@ private:
     void AfterRowOperation();
 
     vandrel::FormScope m_form{"frm_TABLE"};
+    vandrel::ActionSet<Act> m_actions;
     cls_ITEM& m_item;
     bool b_LOAD = false;
     bool m_modified = false;

@@ -51,17 +51,16 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : ItemDialog(pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (const char* name : {"mn_SAVE", "mn_PRINT"}) {
-        auto* a = new QAction(this);
+    for (const auto& [id, name] : {std::pair{Act::Save, "mn_SAVE"}, std::pair{Act::Print, "mn_PRINT"}}) {
+        auto* a = m_actions.Add(id, new QAction(this));
         a->setObjectName(QString::fromLatin1(name));
         addAction(a);
     }
     m_tbr = new QToolBar(this);
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const char* key : {"SAVE", "PRINT"}) {
-        actwriter::AddKeyedButton(m_tbr, key, this);
-    }
+    actwriter::AddKeyedButton(m_tbr, "SAVE", Action(Act::Save));
+    actwriter::AddKeyedButton(m_tbr, "PRINT", Action(Act::Print));
     layout->addWidget(m_tbr);
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("flex"));
@@ -78,11 +77,11 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : ItemDialog(pare
     layout->addWidget(m_stb);
     vandrel::ApplyFormTexts(this, m_form.Name());
     // The note of a table prints with the table.
-    Action("mn_PRINT")->setVisible(!note);
+    Action(Act::Print)->setVisible(!note);
     setWindowTitle(actwriter::ItemCaption(item, m_form.Name()));
 
-    connect(Action("mn_SAVE"), &QAction::triggered, this, [this] { Save(); });
-    connect(Action("mn_PRINT"), &QAction::triggered, this, [this] { actwriter::PrintItem(m_item); });
+    connect(Action(Act::Save), &QAction::triggered, this, [this] { Save(); });
+    connect(Action(Act::Print), &QAction::triggered, this, [this] { actwriter::PrintItem(m_item); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row) { EditRow(row); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { RowEntered(row); });
     m_grid->installEventFilter(this);
@@ -99,8 +98,6 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : ItemDialog(pare
 frm_TEXT::~frm_TEXT() {
     if (!m_closed) m_item.UnloadTextData();
 }
-
-QAction* frm_TEXT::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
 void frm_TEXT::Fill() {
     cls_TEXTs* texts = m_item.TextFields();
@@ -149,10 +146,10 @@ void frm_TEXT::RowEntered(int r) {
 
 void frm_TEXT::SetModified(bool modified) {
     m_modified = modified;
-    Action("mn_SAVE")->setEnabled(modified);
+    Action(Act::Save)->setEnabled(modified);
     // The print shows what is saved.
-    Action("mn_PRINT")->setEnabled(!modified);
-    vandrel::SyncToolbar(m_tbr, this);
+    Action(Act::Print)->setEnabled(!modified);
+    vandrel::SyncToolbar(m_tbr);
 }
 
 void frm_TEXT::EditRow(int r) {

@@ -5,6 +5,7 @@
 // when it closes.
 #pragma once
 
+#include "ActionSet.h"
 #include "FormTexts.h"
 #include "WindowParts.h"
 
@@ -26,6 +27,8 @@ class TextLines;
 class frm_TEXT : public actwriter::ItemDialog {
     Q_OBJECT
 public:
+    enum class Act { Save, Print };
+
     // `note`: the text fields of the note under a table item.
     frm_TEXT(cls_ITEM& item, bool note, QWidget* parent = nullptr);
     ~frm_TEXT() override;
@@ -33,7 +36,7 @@ public:
     QTableWidget* Grid() const { return m_grid; }
     QToolBar* Toolbar() const { return m_tbr; }
     vandrel::StatusBar* Status() const { return m_stb; }
-    QAction* Action(const char* name) const;
+    QAction* Action(Act id) const { return m_actions[id]; }
     bool Modified() const { return m_modified; }
 
     // Opens the input window for row r (from 1).
@@ -55,6 +58,7 @@ private:
     void RowEntered(int r);
 
     vandrel::FormScope m_form{"frm_TEXT"};
+    vandrel::ActionSet<Act> m_actions;
     cls_ITEM& m_item;
     bool m_note;
     bool m_modified = false;

@@ -160,11 +160,19 @@ void ApplyFormTexts(QWidget* window, const std::string& form) {
     }
 }
 
-void SyncToolbar(QToolBar* toolbar, QWidget* window) {
+namespace {
+constexpr char kMirroredItem[] = "vandrel_mirrored_item";
+}
+
+void MirrorMenuItem(QAction* button, QAction* item) {
+    if (!button || !item) return;
+    button->setProperty(kMirroredItem, QVariant::fromValue(static_cast<QObject*>(item)));
+    QObject::connect(button, &QAction::triggered, item, &QAction::trigger);
+}
+
+void SyncToolbar(QToolBar* toolbar) {
     for (QAction* button : toolbar->actions()) {
-        const QString key = button->property("key").toString();
-        if (key.isEmpty()) continue;
-        auto* item = window->findChild<QAction*>(QStringLiteral("mn_") + key);
+        auto* item = qobject_cast<QAction*>(button->property(kMirroredItem).value<QObject*>());
         if (!item) continue;
         button->setEnabled(item->isEnabled());
         button->setVisible(item->isVisible());

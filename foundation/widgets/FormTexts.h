@@ -64,10 +64,15 @@ private:
 
 void ApplyFormTexts(QWidget* window, const std::string& formName);
 
-// Brings the toolbar in line with the window's menu: every keyed button takes
-// the enabled and visible state of the menu item "mn_" + key and its caption
-// as tooltip.
-void SyncToolbar(QToolBar* toolbar, QWidget* window);
+// Makes the toolbar `button` stand for the menu `item` of the same window: a
+// click triggers the item, and SyncToolbar copies the item's state to it.
+// `item` must live as long as the button (both belong to one window).
+void MirrorMenuItem(QAction* button, QAction* item);
+
+// Brings the toolbar in line with the window's menu: every button that
+// mirrors a menu item takes the item's enabled and visible state and its
+// caption as tooltip.
+void SyncToolbar(QToolBar* toolbar);
 
 // Column widths of a list (percent of its width from the language file),
 // applied now and at every resize.

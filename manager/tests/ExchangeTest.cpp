@@ -288,7 +288,7 @@ TEST_F(Exchange, ImportTwoOfThreeOfferedStations) {
         EXPECT_TRUE(window->ImportButton()->isEnabled());
         QTest::mouseClick(window->ImportButton(), Qt::LeftButton);
     };
-    w->Action("mn_IMPORT")->trigger();
+    w->Action(frm_MAIN::Act::Import)->trigger();
     EXPECT_TRUE(listed);
     EXPECT_EQ(vtest::ReadFile(install.Path("Data/322905_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/322905_TRA.xml"));
     EXPECT_EQ(vtest::ReadFile(install.Path("Data/452108_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/452108_TRA.xml"));
@@ -305,7 +305,7 @@ TEST_F(Exchange, ExportArrivesByteForByteAndThePasswordIsKeptOnlyForTheRun) {
     auto w = Open();
     w->StationTree()->setCurrentItem(w->StationNode("S322805"));
     LogIn(/*savePassword=*/false);
-    w->Action("mn_EXPORT")->trigger();
+    w->Action(frm_MAIN::Act::Export)->trigger();
     EXPECT_EQ(MessageNumbers(), (std::vector<int>{2, 3}));
     EXPECT_EQ(vtest::ReadFile(serverRoot + "/received/322805_TRA.xml"), vtest::ReadFile(install.Path("Data/322805_TRA.xml")));
     // Nothing of the password is stored, in the settings or the store.
@@ -322,14 +322,14 @@ TEST_F(Exchange, ExportArrivesByteForByteAndThePasswordIsKeptOnlyForTheRun) {
         field = login->PasswordField()->text();
         QTest::mouseClick(login->OkButton(), Qt::LeftButton);
     };
-    w->Action("mn_EXPORT")->trigger();
+    w->Action(frm_MAIN::Act::Export)->trigger();
     EXPECT_EQ(remembered, kPassword);
     EXPECT_TRUE(field.isEmpty());
     EXPECT_EQ(MessageNumbers(), (std::vector<int>{2, 3, 2, 3}));
 
     // Ticked, the password goes to the credential store and never the file.
     LogIn(/*savePassword=*/true);
-    w->Action("mn_EXPORT")->trigger();
+    w->Action(frm_MAIN::Act::Export)->trigger();
     EXPECT_EQ(saved[kLogin], kPassword);
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "Pass"), "");
 }
@@ -392,7 +392,7 @@ TEST_F(Exchange, TypedTextReplacesTheRememberedPassword) {
         QTest::keyClicks(field, Q(kPassword));
         QTest::mouseClick(login->OkButton(), Qt::LeftButton);
     };
-    w->Action("mn_EXPORT")->trigger();
+    w->Action(frm_MAIN::Act::Export)->trigger();
     EXPECT_EQ(placeholder, "збережений пароль; щоб змінити, введіть новий");
     EXPECT_EQ(MessageNumbers(), (std::vector<int>{2, 3}));  // accepted: not "stale" + the typed text
     EXPECT_TRUE(fs::exists(serverRoot + "/received/322805_TRA.xml"));
@@ -407,7 +407,7 @@ TEST_F(Exchange, AnUpdateIsDownloadedAndTheNextLauncherAppliesIt) {
                                              serverRoot + "/update/current.7z", "1.1.0", error)) << error;
     auto w = Open();
     LogIn();
-    w->Action("mn_UPDATE")->trigger();
+    w->Action(frm_MAIN::Act::Update)->trigger();
     EXPECT_EQ(MessageNumbers(), std::vector<int>{13});
     const std::string pending = pub_INI::GetIni("Stationdesk", "UpdateFile");
     ASSERT_FALSE(pending.empty());
@@ -432,7 +432,7 @@ TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
     LogIn();
     RecordDetails();
     pub_INI::SetIni("Stationdesk", "UpdateFile", "");
-    w->Action("mn_UPDATE")->trigger();  // the server has no update: 404
+    w->Action(frm_MAIN::Act::Update)->trigger();  // the server has no update: 404
     ASSERT_EQ(MessageNumbers(), std::vector<int>{3});
     EXPECT_NE(messages.messages[0].text.find("на сервері немає запитаних даних (код 404)"), std::string::npos)
         << messages.messages[0].text;
@@ -446,7 +446,7 @@ TEST_F(Exchange, NotFoundShowsTheStatusAndChangesNothing) {
         login->PasswordField()->setText("wrong");
         QTest::mouseClick(login->OkButton(), Qt::LeftButton);
     };
-    w->Action("mn_IMPORT")->trigger();
+    w->Action(frm_MAIN::Act::Import)->trigger();
     ASSERT_EQ(MessageNumbers(), (std::vector<int>{3, 6}));
     EXPECT_NE(messages.messages[1].text.find("пароль"), std::string::npos);
     EXPECT_NE(details[1].find("401: Unauthorized"), std::string::npos);
@@ -491,7 +491,7 @@ TEST_F(Exchange, FailuresAreToldInTheUsersLanguage) {
             messages.messages.clear();
             details.clear();
             LogIn();
-            w->Action("mn_UPDATE")->trigger();
+            w->Action(frm_MAIN::Act::Update)->trigger();
             ASSERT_EQ(MessageNumbers(), std::vector<int>{c.message});
             const pub_LANG::Message& m = messages.messages[0];
             EXPECT_FALSE(english.match(Q(m.title + "\n" + m.text)).hasMatch()) << m.text;
@@ -526,7 +526,7 @@ TEST_F(Exchange, CancelEscapeAndTheCloseBoxAllAbortTheRequest) {
                 stillOpen = transfer->isVisible();
             });
         };
-        w->Action("mn_UPDATE")->trigger();
+        w->Action(frm_MAIN::Act::Update)->trigger();
         EXPECT_TRUE(driver.seen.contains("frm_TRANSFER")) << way.name;
         EXPECT_FALSE(stillOpen) << way.name;
         // Nothing of the aborted request comes later either.
@@ -549,7 +549,7 @@ TEST_F(Exchange, AnAnswerAboveTheLimitIsCutOffAndNothingIsKept) {
         fake.noLength = !announced;
         fake.answers = {QByteArray(3 * 1024 * 1024, 'x')};
         LogIn();
-        w->Action("mn_UPDATE")->trigger();
+        w->Action(frm_MAIN::Act::Update)->trigger();
         ASSERT_EQ(MessageNumbers(), std::vector<int>{7}) << announced;
         EXPECT_NE(messages.messages[0].text.find("1 МБ"), std::string::npos) << messages.messages[0].text;
         EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
@@ -565,7 +565,7 @@ TEST_F(Exchange, AnUpdateThatIsNoSignedPackageIsRefusedOnArrival) {
     ASSERT_TRUE(vandrel::update::GenerateKeyPair(install.Path("update_key.pub"), install.Path("key.sec"), error));
     auto w = Open();
     LogIn();
-    w->Action("mn_UPDATE")->trigger();
+    w->Action(frm_MAIN::Act::Update)->trigger();
     ASSERT_EQ(MessageNumbers(), std::vector<int>{7});
     EXPECT_NE(messages.messages[0].text.find("Файл не є архівом 7z"), std::string::npos) << messages.messages[0].text;
     EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
@@ -589,7 +589,7 @@ TEST_F(Exchange, AnArchiveBombIsRefusedBeforeAnythingIsUnpacked) {
     fs::create_directories(install.Path("Tmp"));
     auto w = Open();
     LogIn();
-    w->Action("mn_IMPORT")->trigger();
+    w->Action(frm_MAIN::Act::Import)->trigger();
     ASSERT_EQ(MessageNumbers(), std::vector<int>{8});
     EXPECT_NE(messages.messages[0].text.find("перевищив би допустимий розмір"), std::string::npos) << messages.messages[0].text;
     EXPECT_EQ(messages.messages[0].text.find("[archive"), std::string::npos) << messages.messages[0].text;
@@ -645,7 +645,7 @@ TEST_F(Exchange, BadAnswersAreRefusedAndTheDataFolderStaysAsItWas) {
             window->CheckAll();
             QTest::mouseClick(window->ImportButton(), Qt::LeftButton);
         };
-        w->Action("mn_IMPORT")->trigger();
+        w->Action(frm_MAIN::Act::Import)->trigger();
         ASSERT_EQ(MessageNumbers(), std::vector<int>{2}) << c.name;
         EXPECT_FALSE(fs::exists(install.Path("Data/123456_TRA.xml"))) << c.name;
         EXPECT_FALSE(fs::exists(install.Path("Data/readme.txt"))) << c.name;
@@ -669,7 +669,7 @@ TEST_F(Exchange, AnImportListThatCannotBeReadIsToldAndOpensNoWindow) {
     fake.answers = {QByteArray::fromStdString(vtest::ReadFile(archive))};
     auto w = Open();
     LogIn();
-    w->Action("mn_IMPORT")->trigger();
+    w->Action(frm_MAIN::Act::Import)->trigger();
     EXPECT_EQ(MessageNumbers(), std::vector<int>{8});
     EXPECT_FALSE(driver.seen.contains("frm_IMPORT"));
 }
@@ -696,7 +696,7 @@ TEST_F(Exchange, OverHttpsOnlyAVerifiedServerIsSpokenTo) {
         messages.messages.clear();
         pub_INI::SetIni("Stationdesk", "CaFile", c.caFile);
         LogIn();
-        w->Action("mn_EXPORT")->trigger();
+        w->Action(frm_MAIN::Act::Export)->trigger();
         EXPECT_EQ(MessageNumbers(), c.messages);
         if (c.messages.back() == 9) {
             EXPECT_TRUE(messages.messages.back().found);
@@ -712,7 +712,7 @@ TEST_F(Exchange, OverHttpsOnlyAVerifiedServerIsSpokenTo) {
         QTest::mouseClick(window->ImportButton(), Qt::LeftButton);
     };
     messages.messages.clear();
-    w->Action("mn_IMPORT")->trigger();
+    w->Action(frm_MAIN::Act::Import)->trigger();
     EXPECT_EQ(MessageNumbers(), std::vector<int>{1});
     EXPECT_EQ(vtest::ReadFile(install.Path("Data/452108_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/452108_TRA.xml"));
 }
@@ -780,7 +780,7 @@ TEST_F(Exchange, ADownloadIsCheckedBeforeAnyOfItIsUnpacked) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
-        w->Action(c.action)->trigger();
+        w->findChild<QAction*>(QString::fromLatin1(c.action))->trigger();
         done = true;
         sampler.join();
         EXPECT_LT(most.load(), 1024u * 1024u);
@@ -816,7 +816,7 @@ TEST_F(Exchange, ASilentOrDrippingServerIsGivenUpWithItsReason) {
         pub_INI::SetIni("Stationdesk", "Url", fake.Url());
         messages.messages.clear();
         LogIn();
-        w->Action("mn_UPDATE")->trigger();
+        w->Action(frm_MAIN::Act::Update)->trigger();
         EXPECT_EQ(fake.requests, 1);
         ASSERT_EQ(MessageNumbers(), std::vector<int>{8});
         EXPECT_NE(messages.messages[0].text.find(c.reason), std::string::npos) << messages.messages[0].text;
@@ -852,7 +852,7 @@ TEST_F(Exchange, APasswordGoesInClearOnlyToThisMachine) {
     pub_INI::SetIni("Stationdesk", "Url", "http://0.0.0.0:" + std::to_string(fake.serverPort()));
     auto w = Open();
     LogIn();
-    w->Action("mn_UPDATE")->trigger();
+    w->Action(frm_MAIN::Act::Update)->trigger();
     ASSERT_EQ(MessageNumbers(), std::vector<int>{8});
     EXPECT_NE(messages.messages[0].text.find("відкритим текстом"), std::string::npos) << messages.messages[0].text;
     EXPECT_EQ(messages.messages[0].text.find("p@ss"), std::string::npos) << messages.messages[0].text;
@@ -861,7 +861,7 @@ TEST_F(Exchange, APasswordGoesInClearOnlyToThisMachine) {
     pub_INI::SetIni("Stationdesk", "AllowPlainHttp", "1");
     messages.messages.clear();
     LogIn();
-    w->Action("mn_UPDATE")->trigger();
+    w->Action(frm_MAIN::Act::Update)->trigger();
     EXPECT_EQ(MessageNumbers(), std::vector<int>{3});
     EXPECT_EQ(fake.requests, 1);
 }

@@ -76,12 +76,12 @@ TEST_F(Manager, WithoutStationsEverythingOnAStationIsDisabled) {
     EXPECT_EQ(w->StationTree()->topLevelItem(0)->text(0), Q(pub_LANG::ControlText("frm_MAIN", "tv_STAT")));
     EXPECT_FALSE(w->EditorTree()->isEnabled());
     for (const char* key : {"EXPORT", "DELETE", "TEST"}) {
-        EXPECT_FALSE(w->Action((std::string("mn_") + key).c_str())->isEnabled()) << key;
+        EXPECT_FALSE(w->findChild<QAction*>(QStringLiteral("mn_") + QString::fromLatin1(key))->isEnabled()) << key;
         EXPECT_FALSE(Button(*w, key)->isEnabled()) << key;
     }
     EXPECT_TRUE(Button(*w, "COPY")->isEnabled());
     EXPECT_EQ(w->windowTitle(), Q(pub_LANG::LangText(vandrel::FirstChildElement(pub_LANG::FormNode("frm_MAIN"), "CAPTION"))));
-    EXPECT_EQ(w->Action("mn_COPY")->text(), "Копіювати роздільний пункт з диску");
+    EXPECT_EQ(w->Action(frm_MAIN::Act::Copy)->text(), "Копіювати роздільний пункт з диску");
     EXPECT_EQ(Button(*w, "COPY")->toolTip(), "Копіювати роздільний пункт з диску");
 }
 
@@ -209,7 +209,7 @@ TEST_F(Manager, AFileOfAnotherStationIsListedAsTheFileAndDeletedAlone) {
     QTreeWidgetItem* stray = w->StationNode("S700001");
     ASSERT_NE(stray, nullptr);
     w->StationTree()->setCurrentItem(stray);
-    w->Action("mn_DELETE")->trigger();
+    w->Action(frm_MAIN::Act::Delete)->trigger();
     EXPECT_FALSE(fs::exists(install.Path("Data/700001_TRA.xml")));
     EXPECT_TRUE(fs::exists(install.Path("Data/012345_TRA.xml")));
     EXPECT_NE(w->StationNode("S012345"), nullptr);
@@ -228,11 +228,11 @@ TEST_F(Manager, DeleteAsksFirst) {
     EXPECT_NE(w->StationNode("S012345"), nullptr);
 
     messages.answer = pub_LANG::kYes;
-    w->Action("mn_DELETE")->trigger();
+    w->Action(frm_MAIN::Act::Delete)->trigger();
     EXPECT_FALSE(fs::exists(install.Path("Data/012345_TRA.xml")));
     EXPECT_EQ(w->StationNode("S012345"), nullptr);
     EXPECT_EQ(w->StationTree()->currentItem(), w->StationTree()->topLevelItem(0));
-    EXPECT_FALSE(w->Action("mn_DELETE")->isEnabled());
+    EXPECT_FALSE(w->Action(frm_MAIN::Act::Delete)->isEnabled());
 }
 
 TEST_F(Manager, DeleteWithoutItsQuestionDeletesNothing) {
@@ -246,7 +246,7 @@ TEST_F(Manager, DeleteWithoutItsQuestionDeletesNothing) {
     pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
     auto w = Open();
     w->StationTree()->setCurrentItem(w->StationNode("S012345"));
-    w->Action("mn_DELETE")->trigger();
+    w->Action(frm_MAIN::Act::Delete)->trigger();
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(fs::exists(install.Path("Data/012345_TRA.xml")));
     EXPECT_NE(w->StationNode("S012345"), nullptr);
@@ -314,7 +314,7 @@ TEST_F(Manager, AnalysisOfTheSelectedStation) {
         EXPECT_EQ(window->Status()->PanelText(8).toInt(), listed - critical);
         window->close();
     });
-    w->Action("mn_TEST")->trigger();
+    w->Action(frm_MAIN::Act::Test)->trigger();
     EXPECT_TRUE(seen);
 }
 

@@ -43,8 +43,8 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kExeRole = Qt::UserRole + 1;
 
-QString DefaultChooseStationFile(QWidget* owner) {
-    const QString title = owner->findChild<QAction*>(QStringLiteral("mn_COPY"))->text();
+// `title`: the caption of the copy command.
+QString DefaultChooseStationFile(QWidget* owner, const QString& title) {
     const QString description = pub_LANG::Code() == "UKR" ? QStringLiteral("Документи Стелвар ")
                                                            : QStringLiteral("Документы Стелвар ");
     const QString filter = description + "(" + Q(pub_PATH::StationFileMask()) + ")";
@@ -81,32 +81,33 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store
         RestoreSelection();
     });
     setObjectName(QStringLiteral("frm_MAIN"));
-    chooseStationFile = DefaultChooseStationFile;
+    chooseStationFile = [this](QWidget* owner) { return DefaultChooseStationFile(owner, Action(Act::Copy)->text()); };
 
     QMenu* station = menuBar()->addMenu(QString());
     station->setObjectName(QStringLiteral("mn_STATION"));
-    m_mnCopy = AddMenuItem(station, "mn_COPY");
-    m_mnImport = AddMenuItem(station, "mn_IMPORT");
+    AddMenuItem(station, Act::Copy, "mn_COPY");
+    AddMenuItem(station, Act::Import, "mn_IMPORT");
     station->addSeparator()->setObjectName(QStringLiteral("mn_DIV1"));
-    m_mnExport = AddMenuItem(station, "mn_EXPORT");
-    m_mnDelete = AddMenuItem(station, "mn_DELETE");
+    AddMenuItem(station, Act::Export, "mn_EXPORT");
+    AddMenuItem(station, Act::Delete, "mn_DELETE");
     QMenu* other = menuBar()->addMenu(QString());
     other->setObjectName(QStringLiteral("mn_OTHER"));
-    m_mnTest = AddMenuItem(other, "mn_TEST");
+    AddMenuItem(other, Act::Test, "mn_TEST");
     other->addSeparator()->setObjectName(QStringLiteral("mn_DIV2"));
-    m_mnUpdate = AddMenuItem(other, "mn_UPDATE");
+    AddMenuItem(other, Act::Update, "mn_UPDATE");
     QMenu* info = menuBar()->addMenu(QString());
     info->setObjectName(QStringLiteral("mn_INFO"));
-    m_mnHistory = AddMenuItem(info, "mn_HISTORY");
-    m_mnAbout = AddMenuItem(info, "mn_ABOUT");
+    AddMenuItem(info, Act::History, "mn_HISTORY");
+    AddMenuItem(info, Act::About, "mn_ABOUT");
 
     m_tbr = addToolBar(QString());
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setMovable(false);
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const std::pair<const char*, QAction*> buttons[] = {
-        {"COPY", m_mnCopy}, {"IMPORT", m_mnImport}, {"|", nullptr}, {"EXPORT", m_mnExport}, {"DELETE", m_mnDelete},
-        {"|", nullptr},     {"TEST", m_mnTest},     {"|", nullptr}, {"UPDATE", m_mnUpdate}};
+        {"COPY", Action(Act::Copy)}, {"IMPORT", Action(Act::Import)}, {"|", nullptr},
+        {"EXPORT", Action(Act::Export)}, {"DELETE", Action(Act::Delete)}, {"|", nullptr},
+        {"TEST", Action(Act::Test)}, {"|", nullptr}, {"UPDATE", Action(Act::Update)}};
     for (const auto& [key, item] : buttons) {
         if (!item) {
             m_tbr->addSeparator();
@@ -114,7 +115,7 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store
         }
         QAction* button = m_tbr->addAction(vandrel::ImageIcon(key), QString());
         button->setProperty("key", QString::fromLatin1(key));
-        connect(button, &QAction::triggered, item, &QAction::trigger);
+        vandrel::MirrorMenuItem(button, item);
     }
 
     // The station tree on the left third, the editors on the rest.
@@ -140,14 +141,14 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store
 
     vandrel::ApplyFormTexts(this, m_form.Name());
 
-    connect(m_mnCopy, &QAction::triggered, this, &frm_MAIN::CopyFromDisk);
-    connect(m_mnDelete, &QAction::triggered, this, &frm_MAIN::DeleteStation);
-    connect(m_mnTest, &QAction::triggered, this, &frm_MAIN::Analyse);
-    connect(m_mnHistory, &QAction::triggered, this, &frm_MAIN::ShowHistory);
-    connect(m_mnImport, &QAction::triggered, this, &frm_MAIN::Import);
-    connect(m_mnExport, &QAction::triggered, this, &frm_MAIN::Export);
-    connect(m_mnUpdate, &QAction::triggered, this, &frm_MAIN::Update);
-    connect(m_mnAbout, &QAction::triggered, this, &frm_MAIN::ShowAbout);
+    connect(Action(Act::Copy), &QAction::triggered, this, &frm_MAIN::CopyFromDisk);
+    connect(Action(Act::Delete), &QAction::triggered, this, &frm_MAIN::DeleteStation);
+    connect(Action(Act::Test), &QAction::triggered, this, &frm_MAIN::Analyse);
+    connect(Action(Act::History), &QAction::triggered, this, &frm_MAIN::ShowHistory);
+    connect(Action(Act::Import), &QAction::triggered, this, &frm_MAIN::Import);
+    connect(Action(Act::Export), &QAction::triggered, this, &frm_MAIN::Export);
+    connect(Action(Act::Update), &QAction::triggered, this, &frm_MAIN::Update);
+    connect(Action(Act::About), &QAction::triggered, this, &frm_MAIN::ShowAbout);
     connect(m_tvStat, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         SetNodeImage(before, false);
         SetNodeImage(now, true);
@@ -159,13 +160,12 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store
 
 frm_MAIN::~frm_MAIN() = default;
 
-QAction* frm_MAIN::AddMenuItem(QMenu* menu, const char* name) {
-    QAction* a = menu->addAction(QString());
+QAction* frm_MAIN::AddMenuItem(QMenu* menu, Act id, const char* name) {
+    QAction* a = m_actions.Add(id, menu->addAction(QString()));
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
 
-QAction* frm_MAIN::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
 QTreeWidgetItem* frm_MAIN::StationNode(const QString& key) const {
     for (QTreeWidgetItemIterator it(m_tvStat); *it; ++it)
@@ -313,10 +313,10 @@ void frm_MAIN::StationClick() {
     m_stb->SetPanelText(4, QString());
     const bool selected = StationSelected();
     m_tvEditor->setEnabled(selected);
-    m_mnExport->setEnabled(selected);
-    m_mnDelete->setEnabled(selected);
-    m_mnTest->setEnabled(selected);
-    vandrel::SyncToolbar(m_tbr, this);
+    Action(Act::Export)->setEnabled(selected);
+    Action(Act::Delete)->setEnabled(selected);
+    Action(Act::Test)->setEnabled(selected);
+    vandrel::SyncToolbar(m_tbr);
     if (!selected) return;
     const QString key = SelectedStationKey();
     pub_INI::SetOwnIni("Station", S(key));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CredentialStore.h"
+#include "ActionSet.h"
 #include "FormTexts.h"
 #include "cls_XML.h"
 
@@ -24,6 +25,7 @@ class ServerExchange;
 class frm_MAIN : public QMainWindow {
     Q_OBJECT
 public:
+    enum class Act { Copy, Import, Export, Delete, Test, Update, History, About };
     // `store` keeps a saved server password; the platform's store when null.
     explicit frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store = nullptr,
                       QWidget* parent = nullptr);
@@ -40,7 +42,7 @@ public:
     QTreeWidget* EditorTree() const { return m_tvEditor; }
     QToolBar* Toolbar() const { return m_tbr; }
     vandrel::StatusBar* Status() const { return m_stb; }
-    QAction* Action(const char* name) const;
+    QAction* Action(Act id) const { return m_actions[id]; }
     QTreeWidgetItem* StationNode(const QString& key) const;
     QTreeWidgetItem* EditorNode(const QString& key) const;
 
@@ -65,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* AddMenuItem(QMenu* menu, const char* name);
+    QAction* AddMenuItem(QMenu* menu, Act id, const char* name);
     bool StationSelected() const;
     QString SelectedStationKey() const;
 
@@ -76,14 +78,7 @@ private:
     QToolBar* m_tbr = nullptr;
     QSplitter* m_split = nullptr;
     // The menu items; the toolbar's buttons trigger them.
-    QAction* m_mnCopy = nullptr;
-    QAction* m_mnImport = nullptr;
-    QAction* m_mnExport = nullptr;
-    QAction* m_mnDelete = nullptr;
-    QAction* m_mnTest = nullptr;
-    QAction* m_mnUpdate = nullptr;
-    QAction* m_mnHistory = nullptr;
-    QAction* m_mnAbout = nullptr;
+    vandrel::ActionSet<Act> m_actions;
     QTreeWidget* m_tvStat = nullptr;
     QTreeWidget* m_tvEditor = nullptr;
     vandrel::StatusBar* m_stb = nullptr;

@@ -81,7 +81,7 @@ frm_PROFILE::frm_PROFILE(cls_TRACK& track, QWidget* parent) : QMainWindow(parent
         }
         QAction* button = m_tbr->addAction(vandrel::ImageIcon(key), QString());
         button->setProperty("key", QString::fromLatin1(key));
-        connect(button, &QAction::triggered, Action((std::string("mn_") + key).c_str()), &QAction::trigger);
+        vandrel::MirrorMenuItem(button, Action((std::string("mn_") + key).c_str()));
     }
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -238,7 +238,7 @@ void frm_PROFILE::RefreshEnabling() {
     for (const char* name : {"mn_EDIT", "mn_DEL", "mn_PRINT"}) Action(name)->setEnabled(count > 0);
     Action("mn_UP")->setEnabled(count > 0 && row > 0);
     Action("mn_DOWN")->setEnabled(count > 0 && row >= 0 && row < count - 1);
-    vandrel::SyncToolbar(m_tbr, this);
+    vandrel::SyncToolbar(m_tbr);
 }
 
 void frm_PROFILE::RefreshStatus() {

@@ -88,6 +88,8 @@ TEST_F(Widgets, WindowTextsByKindOfControl) {
     button->setProperty("key", "COPY");
     QAction* testButton = tbr->addAction("x");
     testButton->setProperty("key", "TEST");
+    vandrel::MirrorMenuItem(button, copy);
+    vandrel::MirrorMenuItem(testButton, test);
 
     vandrel::ApplyFormTexts(&w, "frm_X");
     EXPECT_EQ(w.windowTitle(), "Вікно");
@@ -102,7 +104,7 @@ TEST_F(Widgets, WindowTextsByKindOfControl) {
     EXPECT_EQ(panels, (QStringList{"Файл:", "", "Код:", ""}));
 
     test->setEnabled(false);
-    vandrel::SyncToolbar(tbr, &w);
+    vandrel::SyncToolbar(tbr);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(testButton->isEnabled());
     EXPECT_EQ(testButton->toolTip(), "Аналіз документа");
