@@ -27,7 +27,10 @@
     xmlns:pkg="http://schemas.microsoft.com/office/2006/xmlPackage"
     xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"
     xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-    exclude-result-prefixes="ow wx aml">
+    exclude-result-prefixes="ow wx aml pkg w r">
+<!-- The prefixes of the output are excluded as well: each is declared where
+     it is first used rather than copied onto every element a template
+     makes, which costs a search of the tree above each element. -->
 <xsl:output method="xml" encoding="UTF-8"/>
 <xsl:strip-space elements="*"/>
 <xsl:preserve-space elements="ow:t"/>
@@ -386,11 +389,21 @@
 <xsl:template match="ow:insideH"><w:insideH><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:insideH></xsl:template>
 <xsl:template match="ow:tcBorders"><w:tcBorders><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:tcBorders></xsl:template>
 <xsl:template match="ow:color"><w:color><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:color></xsl:template>
+<xsl:template match="ow:softHyphen"><w:softHyphen/></xsl:template>
 <xsl:template match="ow:sz-cs"><w:szCs><xsl:apply-templates select="@*"/><xsl:apply-templates/></w:szCs></xsl:template>
 <xsl:template match="@ow:val"><xsl:attribute name="w:val"><xsl:choose><xsl:when test=". = 'on'">1</xsl:when><xsl:when test=". = 'off'">0</xsl:when><xsl:otherwise><xsl:value-of select="."/></xsl:otherwise></xsl:choose></xsl:attribute></xsl:template>
+<!-- The shapes that nearly every cell, paragraph and run of a table have,
+     with their values written straight in: measures, alignments and sizes
+     are never "on" or "off", and these types have no hyphen to join. -->
+<xsl:template match="ow:sz[count(@*) = 1][@ow:val][not(node())]" priority="0.25"><w:sz w:val="{@ow:val}"/></xsl:template>
+<xsl:template match="ow:sz-cs[count(@*) = 1][@ow:val][not(node())]" priority="0.25"><w:szCs w:val="{@ow:val}"/></xsl:template>
+<xsl:template match="ow:jc[count(@*) = 1][@ow:val][not(node())]" priority="0.25"><w:jc w:val="{@ow:val}"/></xsl:template>
+<xsl:template match="ow:vAlign[count(@*) = 1][@ow:val][not(node())]" priority="0.25"><w:vAlign w:val="{@ow:val}"/></xsl:template>
+<xsl:template match="ow:spacing[count(@*) = 2][@ow:before][@ow:after][not(node())]" priority="0.25"><w:spacing w:before="{@ow:before}" w:after="{@ow:after}"/></xsl:template>
+<xsl:template match="ow:tcW[count(@*) = 2][@ow:w][@ow:type][not(contains(@ow:type, '-'))][not(node())]" priority="0.25"><w:tcW w:w="{@ow:w}" w:type="{@ow:type}"/></xsl:template>
 <!-- The lines of the drawings, hundreds of them in a graphical report; their
      attributes are VML's own. -->
-<xsl:template match="v:line"><v:line><xsl:copy-of select="@*"/><xsl:apply-templates/></v:line></xsl:template>
+<xsl:template match="v:line"><xsl:copy><xsl:copy-of select="@*"/><xsl:apply-templates/></xsl:copy></xsl:template>
 <!-- Measures and colours: never "on" or "off". -->
 <xsl:template match="@ow:w"><xsl:attribute name="w:w"><xsl:value-of select="."/></xsl:attribute></xsl:template>
 <xsl:template match="@ow:before"><xsl:attribute name="w:before"><xsl:value-of select="."/></xsl:attribute></xsl:template>
