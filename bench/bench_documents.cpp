@@ -6,6 +6,12 @@
 // as they are). The ratios are what to read (goal: at most 2); the absolute
 // times depend on the machine.
 //
+// The documents are nearly four times the size of their templates, so the
+// conversion of the written documents is also set against a baseline of
+// their own size: loading and saving the same five written files. That
+// ratio says what the conversion costs per byte; the template baselines say
+// what a print costs against the smallest work of its kind.
+//
 // The track is track 2 of the sample station 322905: five areas over about
 // a kilometre, two stored calculations.
 #include "CalculationChoice.h"
@@ -101,12 +107,41 @@ void WriteAndPackFiveDocuments(benchmark::State& state) {
     }
 }
 
+// The written documents, each in a file of its own, loaded and saved as
+// they are; and the same converted into the package the viewer shows.
+std::string WrittenDocument(int code) { return F().out + "/written_" + std::to_string(code) + ".xml"; }
+
+void LoadAndSaveDocuments(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int code : kCodes) {
+            vandrel::WordTemplate t;
+            t.Load(WrittenDocument(code));
+            t.OutFilePath = F().out + "/resaved.xml";
+            benchmark::DoNotOptimize(t.Save());
+        }
+    }
+}
+
+void PackDocuments(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int code : kCodes) {
+            if (vandrel::ConvertToPackage(WrittenDocument(code), F().out + "/written.docx") !=
+                vandrel::PackageResult::Packed) {
+                state.SkipWithError("a written document was not packed");
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(LoadAndSaveTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteFiveDocuments)->Unit(benchmark::kMillisecond);
 BENCHMARK(PackTemplates)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteAndPackFiveDocuments)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndSaveDocuments)->Unit(benchmark::kMillisecond);
+BENCHMARK(PackDocuments)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -141,6 +176,14 @@ int main(int argc, char** argv) {
     f.source.profile = f.record.Profile;
     f.source.formula = f.record.Formula;
 
+    for (int code : kCodes) {
+        f.source.part = code <= 2 ? &f.fresh : &f.calculated;
+        if (shoecalc::WriteDocument(code, f.source, WrittenDocument(code)) != shoecalc::DocumentResult::Made) {
+            std::fprintf(stderr, "bench_documents: document %d is not written\n", code);
+            return 1;
+        }
+    }
+
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -153,5 +196,8 @@ int main(int argc, char** argv) {
                     "ratio of writing and packing the five documents to loading and saving their templates: %.2f\n",
                     s["WriteAndPackFiveDocuments"] / s["PackTemplates"],
                     s["WriteAndPackFiveDocuments"] / s["LoadAndSaveTemplates"]);
+    if (s["LoadAndSaveDocuments"] > 0)
+        std::printf("ratio of packing the five written documents to loading and saving the same documents: %.2f\n",
+                    s["PackDocuments"] / s["LoadAndSaveDocuments"]);
     return 0;
 }
