@@ -55,7 +55,7 @@ TEST_F(PrintDialog, TheRootTicksEveryGroupAndStartNeedsATick) {
 }
 
 TEST_F(PrintDialog, ThreeTickedGroupsMakeOneDocumentOfThreeSections) {
-    if (pub_WORDVIEWER::FindWordViewer().empty()) GTEST_SKIP();
+    if (pub_WORDVIEWER::FindWordViewer().result != pub_WORDVIEWER::ViewerResult::Found) GTEST_SKIP();
     RecordingViewer();
     frm_PRINT dialog(Act());
     // Three groups under the root make four nodes: the last reaches 75%.

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "TraTool.h"
 #include "Xml.h"
+#include "pub_INI.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +146,15 @@ TEST_F(TraTool, TheExecutableTellsItsOutcomeByExitCode) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("tra: the template of act 322905"), std::string::npos) << missing.err;
     EXPECT_NE(missing.out, "");
+}
+
+TEST_F(TraTool, APrintTheViewerCannotShowIsARefusalThoughItIsWritten) {
+    pub_INI::SetIni("Pub", "Viewer", install.Path("no viewer"));
+    const std::string out = install.Path("Tmp/special conditions.xml");
+    // A group of one page: no page count, so no office, is needed.
+    const vtest::ToolRun run =
+        Tra({"--act", "32290501", "--print", "040000", "--out", QString::fromStdString(out), "--show", "322905"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tra: the document viewer could not show the document\n");
+    EXPECT_TRUE(std::filesystem::exists(out));
 }

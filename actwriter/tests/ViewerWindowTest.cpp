@@ -56,6 +56,17 @@ TEST_F(ViewerWindow, OpenWhileItsWindowIsOpenAndNotOnceItIsClosed) {
     vtest::EndViewers(*install);
 }
 
+TEST_F(ViewerWindow, AMissingViewerIsToldAndNothingIsPrinted) {
+    cls_ITEM& item = SpecialConditions();
+    pub_INI::SetIni("Pub", "Viewer", install->Path("no viewer"));
+    messages->messages.clear();
+    EXPECT_TRUE(actwriter::PrintItem(item).empty());
+    ASSERT_EQ(messages->messages.size(), 1u);
+    EXPECT_EQ(messages->messages[0].number, 2);
+    EXPECT_NE(messages->messages[0].text.find(install->Path("no viewer")), std::string::npos)
+        << messages->messages[0].text;
+}
+
 TEST_F(ViewerWindow, AViewerThatEndsAtOnceNeverBlocks) {
     vtest::VirtualDisplay display;
     cls_ITEM& item = SpecialConditions();

@@ -96,8 +96,10 @@ TraResult RunTra(const TraRequest& request) {
         if (PrintActTo(*one, *request.print, request.out, request.pdf, &error) != ToolPrintResult::Printed)
             return Refused(std::move(result), error);
         if (request.show) {
-            const std::string viewer = pub_WORDVIEWER::FindWordViewer();
-            if (viewer.empty() || !pub_WORDVIEWER::ShowDocument(viewer, request.out))
+            pub_WORDVIEWER::ViewerOutcome shown = pub_WORDVIEWER::FindWordViewer();
+            if (shown.result == pub_WORDVIEWER::ViewerResult::Found)
+                shown = pub_WORDVIEWER::ShowDocument(shown.detail, request.out);
+            if (shown.result != pub_WORDVIEWER::ViewerResult::Shown)
                 return Refused(std::move(result), "the document viewer could not show the document");
         }
         return result;

@@ -113,8 +113,9 @@ void frm_PRINT::SetStart() {
 }
 
 std::string frm_PRINT::Start() {
-    const std::string viewer = pub_WORDVIEWER::FindWordViewer();
-    if (viewer.empty() || pub_WORDVIEWER::IsWordViewerOpen()) return {};
+    const pub_WORDVIEWER::ViewerOutcome found = pub_WORDVIEWER::ViewerForNextDocument();
+    if (!vandrel::TellViewerOutcome(found)) return {};
+    const std::string& viewer = found.detail;
     std::string path;
     {
         vandrel::WaitCursor wait;
@@ -158,7 +159,9 @@ std::string frm_PRINT::Start() {
         SetStart();
         switch (outcome.result) {
             case actwriter::PrintResult::Printed:
-                pub_WORDVIEWER::ShowDocument(viewer, path);  // tells itself why it could not
+                // The document is made: the count is told even when the
+                // viewer could not show it.
+                vandrel::TellViewerOutcome(pub_WORDVIEWER::ShowDocument(viewer, path));
                 pub_LANG::ShowMessage(1, vandrel::number::Integer(outcome.groups), vandrel::number::Integer(seconds));
                 return path;
             case actwriter::PrintResult::PageCountFailed:
@@ -180,8 +183,9 @@ namespace actwriter {
 std::string PrintItem(cls_ITEM& item) {
     cls_TRA* act = item.ParentTRA();
     if (!act) return {};
-    const std::string viewer = pub_WORDVIEWER::FindWordViewer();
-    if (viewer.empty() || pub_WORDVIEWER::IsWordViewerOpen()) return {};
+    const pub_WORDVIEWER::ViewerOutcome found = pub_WORDVIEWER::ViewerForNextDocument();
+    if (!vandrel::TellViewerOutcome(found)) return {};
+    const std::string& viewer = found.detail;
     vandrel::FormScope form("frm_PRINT");
     vandrel::WaitCursor wait;
     PrintOptions options;
@@ -192,7 +196,7 @@ std::string PrintItem(cls_ITEM& item) {
     TellMissingTemplates(outcome);
     switch (outcome.result) {
         case PrintResult::Printed:
-            if (!pub_WORDVIEWER::ShowDocument(viewer, path)) return {};  // it told why
+            if (!vandrel::TellViewerOutcome(pub_WORDVIEWER::ShowDocument(viewer, path))) return {};
             return path;
         case PrintResult::PageCountFailed: pub_LANG::ShowMessage(2, outcome.error); return {};
         case PrintResult::WriteFailed: pub_LANG::ShowMessage(3, outcome.error); return {};

@@ -40,8 +40,9 @@ private:
 }  // namespace
 
 TEST(Viewer, FoundFromTheSettingsAndAWindowlessViewerNeverBlocks) {
+    using pub_WORDVIEWER::ViewerResult;
     vtest::ScratchInstall install;
-    vtest::MessageRecorder recorder;
+    vtest::MessageRecorder recorder;  // the core tells nothing itself
     install.WriteCp1251("Lang/Stationdesk.xml", kMessages);
     pub_LANG::LoadLanguageFrom(install.Path("Lang/Stationdesk.xml"), "UKR");
     // A viewer that runs on for a while without a window, as a viewer
@@ -50,12 +51,15 @@ TEST(Viewer, FoundFromTheSettingsAndAWindowlessViewerNeverBlocks) {
     fs::permissions(install.Path("viewer"), fs::perms::owner_all);
 
     pub_INI::SetIni("Pub", "Viewer", install.Path("missing viewer"));
-    EXPECT_EQ(pub_WORDVIEWER::FindWordViewer(), "");
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, "Немає " + install.Path("missing viewer"));
+    const pub_WORDVIEWER::ViewerOutcome missing = pub_WORDVIEWER::FindWordViewer();
+    EXPECT_EQ(missing.result, ViewerResult::NoViewer);
+    EXPECT_EQ(missing.detail, install.Path("missing viewer"));
+    EXPECT_EQ(pub_WORDVIEWER::ViewerForNextDocument().result, ViewerResult::NoViewer);
 
     pub_INI::SetIni("Pub", "Viewer", install.Path("viewer"));
-    const std::string viewer = pub_WORDVIEWER::FindWordViewer();
+    const pub_WORDVIEWER::ViewerOutcome found = pub_WORDVIEWER::FindWordViewer();
+    ASSERT_EQ(found.result, ViewerResult::Found);
+    const std::string& viewer = found.detail;
     ASSERT_EQ(viewer, install.Path("viewer"));
     // The viewer gets the package made from the document, beside it.
     install.CopyInstalled("Xsl/WML/wml_DOCX.xsl");
@@ -64,14 +68,16 @@ TEST(Viewer, FoundFromTheSettingsAndAWindowlessViewerNeverBlocks) {
                         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><w:wordDocument "
                         "xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\"><w:body><w:p><w:r>"
                         "<w:t>Акт</w:t></w:r></w:p></w:body></w:wordDocument>");
-    EXPECT_FALSE(pub_WORDVIEWER::ShowDocument(viewer, install.Path("Tmp/missing.xml")));
-    ASSERT_EQ(recorder.messages.size(), 2u);
-    EXPECT_EQ(recorder.messages[1].number, 2);
-    ASSERT_TRUE(pub_WORDVIEWER::ShowDocument(viewer, document));
-    ASSERT_TRUE(pub_WORDVIEWER::ShowDocument(viewer, document));  // and again: nothing blocks it
+    const pub_WORDVIEWER::ViewerOutcome unpacked = pub_WORDVIEWER::ShowDocument(viewer, install.Path("Tmp/missing.xml"));
+    EXPECT_EQ(unpacked.result, ViewerResult::NoPackage);
+    EXPECT_EQ(unpacked.detail, install.Path("Tmp/missing.docx"));
+    ASSERT_EQ(pub_WORDVIEWER::ShowDocument(viewer, document).result, ViewerResult::Shown);
+    // And again: nothing blocks it.
+    ASSERT_EQ(pub_WORDVIEWER::ShowDocument(viewer, document).result, ViewerResult::Shown);
     for (int i = 0; i < 100 && !fs::exists(install.Path("viewed")); ++i) QThread::msleep(50);
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
-    EXPECT_EQ(recorder.messages.size(), 2u);  // no message 5
+    EXPECT_EQ(pub_WORDVIEWER::ViewerForNextDocument().result, ViewerResult::Found);
+    EXPECT_TRUE(recorder.messages.empty());
     EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), install.Path("Tmp/ДУ-41 2009-03-15 14'07'05.docx") + "\n");
 }
 
@@ -88,10 +94,15 @@ TEST(Viewer, LibreOfficeWithoutADisplaySaysWhyAndLeavesTheDocument) {
     ScopedEnv display("DISPLAY", nullptr);
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
 
-    EXPECT_FALSE(pub_WORDVIEWER::ShowDocument(install.Path("soffice"), document));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].number, 2);
-    EXPECT_EQ(recorder.messages[0].text, "Немає дисплея; документ:\r\n" + document);
+    const pub_WORDVIEWER::ViewerOutcome outcome = pub_WORDVIEWER::ShowDocument(install.Path("soffice"), document);
+    EXPECT_EQ(outcome.result, pub_WORDVIEWER::ViewerResult::NoDisplay);
+    EXPECT_EQ(outcome.detail, document);
+    // Its message gives the reason in the program's language, then the
+    // document.
+    const pub_WORDVIEWER::ViewerMessage message = pub_WORDVIEWER::PublicMessageOf(outcome);
+    EXPECT_EQ(message.number, 2);
+    EXPECT_EQ(message.text, "дисплея; документ:\r\n" + document);
+    EXPECT_TRUE(recorder.messages.empty());
     QThread::msleep(200);
     EXPECT_FALSE(fs::exists(install.Path("started")));
     EXPECT_TRUE(fs::exists(document));

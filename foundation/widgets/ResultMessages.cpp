@@ -16,4 +16,11 @@ bool TellDotLoad(DotLoad load, const std::string& path) {
     return false;
 }
 
+bool TellViewerOutcome(const pub_WORDVIEWER::ViewerOutcome& outcome) {
+    const pub_WORDVIEWER::ViewerMessage message = pub_WORDVIEWER::PublicMessageOf(outcome);
+    if (message.number == 0) return true;
+    pub_LANG::ShowMessage(message.number, message.text, {}, true);
+    return false;
+}
+
 }  // namespace vandrel

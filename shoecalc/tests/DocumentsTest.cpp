@@ -322,14 +322,14 @@ TEST(Documents, MadeIntoTmpAndShownOnlyWithAViewerThatIsNotOpenAndATemplate) {
     source.track = &d.track;
 
     pub_INI::SetIni("Pub", "Viewer", install.Path("no viewer"));
-    EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::NoViewer);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].number, 2);
-    EXPECT_NE(recorder.messages[0].text.find(install.Path("no viewer")), std::string::npos);
+    const shoecalc::DocumentOutcome refused = shoecalc::MakeDocument(10, source);
+    EXPECT_EQ(refused.result, shoecalc::DocumentResult::NoViewer);
+    EXPECT_EQ(refused.viewer.result, pub_WORDVIEWER::ViewerResult::NoViewer);
+    EXPECT_EQ(refused.viewer.detail, install.Path("no viewer"));
     EXPECT_TRUE(DocumentsIn(install.Path("Tmp")).empty());
 
     pub_INI::SetIni("Pub", "Viewer", install.Path("viewer"));
-    ASSERT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::Made);
+    ASSERT_EQ(shoecalc::MakeDocument(10, source).result, shoecalc::DocumentResult::Made);
     const auto made = DocumentsIn(install.Path("Tmp"));
     ASSERT_EQ(made.size(), 1u);
     EXPECT_TRUE(std::regex_match(made[0], std::regex("Ковилар - .*Колія №12 \\(10\\) \\d{4}-\\d\\d-\\d\\d \\d\\d'\\d\\d'\\d\\d\\.xml")))
@@ -341,22 +341,21 @@ TEST(Documents, MadeIntoTmpAndShownOnlyWithAViewerThatIsNotOpenAndATemplate) {
     EXPECT_EQ(vtest::ReadFile(install.Path("viewed")), shown + "\n");
     EXPECT_TRUE(fs::exists(shown));
     // A viewer that shows no window never holds the next document back.
-    const std::size_t told = recorder.messages.size();
     QThread::msleep(1100);  // the next document's time stamp differs
-    EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::Made);
-    EXPECT_EQ(recorder.messages.size(), told);
+    EXPECT_EQ(shoecalc::MakeDocument(10, source).result, shoecalc::DocumentResult::Made);
     EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 2u);
 
-    // Once it has ended, a missing template stops the document with public
-    // message 2 naming it.
-    vtest::MessageRecorder quiet;
+    // Once it has ended, a missing template stops the document, naming it
+    // for the message.
     for (int i = 0; i < 100 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(50);
-    fs::remove(shoecalc::TemplatePath(10));
-    vtest::MessageRecorder last;
-    EXPECT_EQ(shoecalc::MakeDocument(10, source), shoecalc::DocumentResult::NoTemplate);
-    ASSERT_EQ(last.messages.size(), 1u);
-    EXPECT_NE(last.messages[0].text.find("dot_TRA_EXAMPLE.xml"), std::string::npos);
+    const std::string dot = shoecalc::TemplatePath(10);
+    fs::remove(dot);
+    const shoecalc::DocumentOutcome missing = shoecalc::MakeDocument(10, source);
+    EXPECT_EQ(missing.result, shoecalc::DocumentResult::NoTemplate);
+    EXPECT_EQ(missing.path, dot);
     EXPECT_EQ(DocumentsIn(install.Path("Tmp")).size(), 2u);
+    // The model tells the user nothing itself: the windows do.
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST(Documents, TheReportFromTheSteepestElementKeepsEachAreaInItsOwnColumn) {

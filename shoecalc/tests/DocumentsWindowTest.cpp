@@ -1,6 +1,7 @@
 // The documents as the calculator's windows make them: the sample from the
 // profile window, the initial data and the method's reports from the new
 // calculation dialog, each written into Tmp/ and handed to the viewer.
+#include "ShoecalcDocuments.h"
 #include "TestTrack.h"
 #include "frm_CALC.h"
 #include "frm_PROFILE.h"
@@ -44,15 +45,21 @@ std::string TrackWithNorms() {
            "</CALC></CALCs></TRACK>";
 }
 
+// The templates, their transforms and the calculator's language file in the
+// installation, the language loaded.
+void WithTemplates(vtest::ScratchInstall& install) {
+    install.CopyInstalled("Dot");
+    install.CopyInstalled("Xsl/WML");
+    install.CopyInstalled("Lang/Shoecalc.xml");
+    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
+}
+
 }  // namespace
 
 TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     sctest::StationInstall station(TrackWithNorms());
     vtest::ScratchInstall& install = station.Install();
-    install.CopyInstalled("Dot");
-    install.CopyInstalled("Xsl/WML");
-    install.CopyInstalled("Lang/Shoecalc.xml");
-    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
+    WithTemplates(install);
     vtest::MessageRecorder messages(pub_LANG::kYes);
     // A viewer that records what it was given and ends at once, so that the
     // next document finds no viewer open.
@@ -63,10 +70,8 @@ TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     cls_XML doc;
     cls_TRACK t;
     ASSERT_TRUE(station.Open(doc, t));
-    // Until the viewer of the last document has ended (asking shows public
-    // message 5 while it runs, to a recorder of its own).
+    // Until the viewer of the last document has ended.
     const auto settle = [] {
-        vtest::MessageRecorder waiting;
         for (int i = 0; i < 200 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(20);
     };
     frm_PROFILE window(t);
@@ -104,6 +109,35 @@ TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     EXPECT_NE(vtest::ReadFile(install.Path("viewed")).find("(10)"), std::string::npos);
 }
 
+TEST(DocumentsWindows, AMissingViewerOrTemplateIsTold) {
+    sctest::StationInstall station(TrackWithNorms());
+    vtest::ScratchInstall& install = station.Install();
+    WithTemplates(install);
+    vtest::MessageRecorder messages(pub_LANG::kYes);
+    cls_XML doc;
+    cls_TRACK t;
+    ASSERT_TRUE(station.Open(doc, t));
+    frm_PROFILE window(t);
+    window.ShowTab(frm_PROFILE::Calcs);
+
+    pub_INI::SetIni("Pub", "Viewer", install.Path("no viewer"));
+    window.MakeSample();
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].number, 2);
+    EXPECT_NE(messages.messages[0].text.find(install.Path("no viewer")), std::string::npos) << messages.messages[0].text;
+    EXPECT_TRUE(DocumentsByCode(install.Path("Tmp")).empty());
+
+    install.Write("viewer", "#!/bin/sh\n");
+    fs::permissions(install.Path("viewer"), fs::perms::owner_all);
+    pub_INI::SetIni("Pub", "Viewer", install.Path("viewer"));
+    fs::remove(shoecalc::TemplatePath(10));
+    window.MakeSample();
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].number, 2);
+    EXPECT_NE(messages.messages[1].text.find("dot_TRA_EXAMPLE.xml"), std::string::npos) << messages.messages[1].text;
+    EXPECT_TRUE(DocumentsByCode(install.Path("Tmp")).empty());
+}
+
 // The viewer a person sees, on a display of the test's own: the sample made
 // from the profile window opens a LibreOffice window; while it is open the
 // next document is refused (public message 5), once it is closed the next
@@ -115,10 +149,7 @@ TEST(DocumentsWindows, TheViewersWindowBlocksOnlyWhileItIsOpen) {
     if (!display.Available()) GTEST_SKIP() << "no Xvfb";
     sctest::StationInstall station(TrackWithNorms());
     vtest::ScratchInstall& install = station.Install();
-    install.CopyInstalled("Dot");
-    install.CopyInstalled("Xsl/WML");
-    install.CopyInstalled("Lang/Shoecalc.xml");
-    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
+    WithTemplates(install);
     vtest::MessageRecorder messages(pub_LANG::kYes);
     pub_INI::SetIni("Pub", "Viewer", office.toStdString());
     const auto refusals = [&] {

@@ -1,6 +1,7 @@
 #include "DialogParts.h"
 
 #include "FormTexts.h"
+#include "ResultMessages.h"
 #include "cls_XML.h"
 #include "pub_LANG.h"
 
@@ -64,6 +65,20 @@ void SelectAllOnFocus(QObject* watched, int eventType) {
 bool ReportSaveFailure(const cls_XML* doc) {
     pub_LANG::ShowMessage(6, doc ? doc->LastError().ToString() : std::string(), {}, true);
     return false;
+}
+
+void TellDocumentOutcome(const shoecalc::DocumentOutcome& outcome) {
+    switch (outcome.result) {
+        case shoecalc::DocumentResult::NoViewer:
+        case shoecalc::DocumentResult::ViewerOpen:
+        case shoecalc::DocumentResult::ViewerFailed: vandrel::TellViewerOutcome(outcome.viewer); return;
+        case shoecalc::DocumentResult::NoTemplate:
+            if (!outcome.path.empty()) vandrel::TellDotLoad(vandrel::DotLoad::Missing, outcome.path);
+            return;
+        case shoecalc::DocumentResult::WriteFailed: pub_LANG::ShowMessage(6, outcome.path, {}, true); return;
+        case shoecalc::DocumentResult::Made:
+        case shoecalc::DocumentResult::NoData: return;
+    }
 }
 
 QString TrackCaption(const std::string& trackShortName, const std::string& formName) {

@@ -1,7 +1,10 @@
 // Pieces the Shoecalc dialogs share: the read-only hint, a labelled row, the
-// two buttons, a text box that selects its text when it gets the focus, and
-// the message shown when a change could not be written.
+// two buttons, a text box that selects its text when it gets the focus, the
+// message shown when a change could not be written and those of a document
+// that could not be made or shown.
 #pragma once
+
+#include "ShoecalcDocuments.h"
 
 #include <QString>
 
@@ -30,6 +33,12 @@ void SelectAllOnFocus(QObject* watched, int eventType);
 // The document could not be written: message 6 of the common section with
 // the reason. Returns false, so that callers can return it.
 bool ReportSaveFailure(const cls_XML* doc);
+
+// Tells what kept a document of MakeDocument from the viewer: the viewer's
+// message (public 2 or 5), public message 2 with a missing template's path,
+// public message 6 with the path of a document not written. Nothing for a
+// document made and shown, or for a source without what the report needs.
+void TellDocumentOutcome(const shoecalc::DocumentOutcome& outcome);
 
 // The caption of a dialog: the track's short name, " - " and the dialog's
 // caption of the language file.

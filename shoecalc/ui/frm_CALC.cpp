@@ -268,7 +268,7 @@ shoecalc::DocumentSource frm_CALC::Source(cls_PART& part, const cls_CALC* record
 void frm_CALC::ShowInitialData(int reportCode) {
     {
         WaitCursor wait;
-        shoecalc::MakeDocument(reportCode, Source(m_part, nullptr));
+        shoecalc_ui::TellDocumentOutcome(shoecalc::MakeDocument(reportCode, Source(m_part, nullptr)));
     }
     Rebuild();
 }
@@ -325,7 +325,8 @@ bool frm_CALC::Run(shoecalc::Method method) {
         // that cannot be shown loses no calculation.
         WaitCursor wait;
         // The report shows the part as the calculation left it.
-        shoecalc::MakeDocument(shoecalc::ReportCodeOf(method, c.formula), Source(prepared.part, m_current.get()));
+        shoecalc_ui::TellDocumentOutcome(
+            shoecalc::MakeDocument(shoecalc::ReportCodeOf(method, c.formula), Source(prepared.part, m_current.get())));
     }
     Rebuild();
     return stored;

@@ -379,7 +379,7 @@ void frm_PROFILE::MakeSample() {
     shoecalc::DocumentSource source;
     source.track = &m_track;
     vandrel::WaitCursor wait;
-    shoecalc::MakeDocument(10, source);
+    shoecalc_ui::TellDocumentOutcome(shoecalc::MakeDocument(10, source));
 }
 
 void frm_PROFILE::ShowParameters() {

@@ -278,7 +278,9 @@ SaveResult WordTemplate::Save(std::string* error) const {
     return written ? SaveResult::Saved : SaveResult::WriteFailed;
 }
 
-bool WordTemplate::Show(const std::string& viewer) const { return pub_WORDVIEWER::ShowDocument(viewer, OutFilePath); }
+pub_WORDVIEWER::ViewerOutcome WordTemplate::Show(const std::string& viewer) const {
+    return pub_WORDVIEWER::ShowDocument(viewer, OutFilePath);
+}
 
 xmlNsPtr WordTemplate::WordNs() const {
     xmlNodePtr root = m_source ? xmlDocGetRootElement(m_source.get()) : nullptr;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Xml.h"
+#include "pub_WORDVIEWER.h"
 
 #include <string>
 #include <string_view>
@@ -68,9 +69,9 @@ public:
     std::string OutFilePath;
     // Writes Source to OutFilePath (through a temporary file in its folder).
     SaveResult Save(std::string* error = nullptr) const;
-    // Starts `viewer` on OutFilePath without waiting; false when it could
-    // not be started.
-    bool Show(const std::string& viewer) const;
+    // Starts `viewer` on OutFilePath without waiting (pub_WORDVIEWER::
+    // ShowDocument): Shown, or what kept the document from the viewer.
+    pub_WORDVIEWER::ViewerOutcome Show(const std::string& viewer) const;
     // Releases Source.
     void UnloadDot() { m_source.reset(); }
 

@@ -188,22 +188,33 @@ bool ShowsWindow(long long pid) {
 
 }  // namespace
 
-std::string FindWordViewer() {
+ViewerMessage PublicMessageOf(const ViewerOutcome& outcome) {
+    switch (outcome.result) {
+        case ViewerResult::Found:
+        case ViewerResult::Shown: return {};
+        case ViewerResult::ViewerOpen: return {5, {}};
+        case ViewerResult::NoDisplay:
+            return {2, pub_LANG::ReasonText(vandrel::reason::Tagged(vandrel::reason::kViewerNoDisplay, "")) + "\r\n" +
+                           outcome.detail};
+        case ViewerResult::NoViewer:
+        case ViewerResult::NoPackage:
+        case ViewerResult::NotStarted: return {2, outcome.detail};
+    }
+    return {};
+}
+
+ViewerOutcome FindWordViewer() {
     const std::string configured = pub_INI::GetIni("Pub", "Viewer");
     if (!configured.empty()) {
         const QString found = QFileInfo(QString::fromStdString(configured)).isAbsolute()
                                   ? QString::fromStdString(configured)
                                   : QStandardPaths::findExecutable(QString::fromStdString(configured));
-        if (!found.isEmpty() && QFileInfo(found).isExecutable()) return found.toStdString();
-        pub_LANG::ShowMessage(2, configured, "", true);
-        return {};
+        if (!found.isEmpty() && QFileInfo(found).isExecutable()) return {ViewerResult::Found, found.toStdString()};
+        return {ViewerResult::NoViewer, configured};
     }
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty()) {
-        pub_LANG::ShowMessage(2, "LibreOffice (soffice)", "", true);
-        return {};
-    }
-    return office.toStdString();
+    if (office.isEmpty()) return {ViewerResult::NoViewer, "LibreOffice (soffice)"};
+    return {ViewerResult::Found, office.toStdString()};
 }
 
 namespace {
@@ -276,31 +287,27 @@ bool IsWordViewerOpen() {
     for (const Started& viewer : running)
         if (ShowsWindow(viewer.pid)) open = &viewer;
     if (!open) return false;
-    pub_LANG::ShowMessage(5, "", "", true);
     if (IsOffice(open->viewer)) StartViewer(open->viewer, open->document, nullptr);
     return true;
 }
 
-bool ShowDocument(const std::string& viewer, const std::string& document) {
+ViewerOutcome ViewerForNextDocument() {
+    ViewerOutcome found = FindWordViewer();
+    if (found.result == ViewerResult::Found && IsWordViewerOpen()) return {ViewerResult::ViewerOpen, {}};
+    return found;
+}
+
+ViewerOutcome ShowDocument(const std::string& viewer, const std::string& document) {
     // LibreOffice needs a display to show its window; without one it would
-    // run on invisibly. The document stays in Tmp/ and the user is told.
-    if (IsOffice(viewer) && !HasDisplay()) {
-        const std::string reason = pub_LANG::ReasonText(vandrel::reason::Tagged(vandrel::reason::kViewerNoDisplay, ""));
-        pub_LANG::ShowMessage(2, reason + "\r\n" + document, "", true);
-        return false;
-    }
+    // run on invisibly. The document stays in Tmp/; the caller tells why.
+    if (IsOffice(viewer) && !HasDisplay()) return {ViewerResult::NoDisplay, document};
     // The viewer shows the package made from the document, as the PDF is
     // made from it; the document itself stays in Tmp/ beside it.
     const std::string shown = vandrel::PackagePathFor(document);
-    if (vandrel::ConvertToPackage(document, shown) != vandrel::PackageResult::Packed) {
-        pub_LANG::ShowMessage(2, shown, "", true);
-        return false;
-    }
+    if (vandrel::ConvertToPackage(document, shown) != vandrel::PackageResult::Packed)
+        return {ViewerResult::NoPackage, shown};
     qint64 pid = 0;
-    if (!StartViewer(viewer, shown, &pid)) {
-        pub_LANG::ShowMessage(2, viewer, "", true);
-        return false;
-    }
+    if (!StartViewer(viewer, shown, &pid)) return {ViewerResult::NotStarted, viewer};
     // Only the viewers still running are kept, each with its start time, so
     // that an id the system gives to another process later is not taken for
     // the viewer.
@@ -311,7 +318,7 @@ bool ShowDocument(const std::string& viewer, const std::string& document) {
     for (const Started& v : viewers)
         data += vandrel::number::Integer(v.pid) + "\t" + v.start + "\t" + v.viewer + "\t" + v.document + "\n";
     vandrel::WriteFileAtomic(PidFile(), data);
-    return true;
+    return {ViewerResult::Shown, {}};
 }
 
 PdfResult ConvertToPdf(const std::vector<std::string>& documents, const std::string& outFolder, std::string* error) {

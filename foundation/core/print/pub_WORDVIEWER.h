@@ -9,24 +9,61 @@
 
 namespace pub_WORDVIEWER {
 
-// Full path of the viewer, or "" after public message 2.
-std::string FindWordViewer();
-// True, after public message 5, when a viewer the workstation started still
-// shows a window (mapped or minimised, on the X display; LibreOffice's start
-// centre does not count). A viewer that has ended, or that runs without a
-// window, never blocks. LibreOffice is then asked for the document it shows,
-// which brings its window to the front. Where windows cannot be seen (a
-// build without xcb), a running viewer counts as open.
+// What came of finding the viewer or of showing a document in it. Nothing
+// here shows a message: the window layer tells the user through
+// vandrel::TellViewerOutcome (ResultMessages.h in the widgets), a tool
+// through PublicMessageOf. Each result names its public message of the
+// program's language file and what `detail` holds.
+enum class ViewerResult {
+    Found,       // a viewer to show documents: detail is its full path; nothing to tell
+    Shown,       // the viewer started on the document; nothing to tell
+    NoViewer,    // no viewer: public message 2 with detail, the configured
+                 // command or "LibreOffice (soffice)"
+    ViewerOpen,  // a viewer the workstation started still shows a window:
+                 // public message 5; detail is empty
+    NoDisplay,   // LibreOffice without a display, so not started: public
+                 // message 2 with the reason (viewer.no_display), CR LF and
+                 // detail, the document's path (it stays in Tmp/)
+    NoPackage,   // the package could not be made from the document: public
+                 // message 2 with detail, the package's path
+    NotStarted,  // the viewer did not start: public message 2 with detail,
+                 // the viewer's path
+};
+
+struct ViewerOutcome {
+    ViewerResult result = ViewerResult::Shown;
+    std::string detail;  // see ViewerResult
+};
+
+// The public message that tells the user of `outcome`: its number (0 when
+// there is nothing to tell) and the text for its %1, in the language loaded.
+struct ViewerMessage {
+    int number = 0;
+    std::string text;
+};
+ViewerMessage PublicMessageOf(const ViewerOutcome& outcome);
+
+// Found with the viewer's full path, or NoViewer with the name to show.
+ViewerOutcome FindWordViewer();
+// True when a viewer the workstation started still shows a window (mapped
+// or minimised, on the X display; LibreOffice's start centre does not
+// count). A viewer that has ended, or that runs without a window, never
+// blocks. LibreOffice is then asked for the document it shows, which brings
+// its window to the front. Where windows cannot be seen (a build without
+// xcb), a running viewer counts as open. Shows nothing: a caller that is
+// refused tells ViewerResult::ViewerOpen.
 bool IsWordViewerOpen();
+// The viewer for the next document of a window: FindWordViewer, then
+// ViewerOpen when an earlier document's viewer is still open.
+ViewerOutcome ViewerForNextDocument();
 // Converts the WordprocessingML `document` into its package beside it
 // (vandrel::ConvertToPackage) and starts the viewer on that package without
 // waiting (LibreOffice with a private profile under Tmp/, so that it is a
-// process of its own); records it in Tmp/. False after public message 2
-// when it could not: with the document's path when the package could not be
-// made, with the viewer's path when it did not start, or, for LibreOffice
-// without a display, with that reason and the document's path (the document
-// stays in Tmp/).
-bool ShowDocument(const std::string& viewer, const std::string& document);
+// process of its own); records it in Tmp/. Shown, or NoDisplay for
+// LibreOffice without a display (not started; the document stays in Tmp/),
+// NoPackage when the package could not be made, NotStarted when the viewer
+// did not start.
+ViewerOutcome ShowDocument(const std::string& viewer, const std::string& document);
 
 enum class PdfResult { Converted, NoOffice, Failed };
 // Converts WordprocessingML documents to PDF through their packages (the

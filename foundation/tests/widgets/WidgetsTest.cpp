@@ -48,7 +48,9 @@ const char* kLang = R"XML(<?xml version="1.0" encoding="windows-1251"?>
 <CONTROL NAME="tv_NO_ERROR"><UKR>Помилок немає</UKR></CONTROL>
 <CONTROL NAME="stb(1)"><UKR>Всього помилок:</UKR></CONTROL>
 </CONTROLs></FORM>
-<PUBLIC><MESSAGEs><MSG NUM="2" BTN="16"><TITLE><UKR>Увага</UKR></TITLE><TEXT><UKR>Не знайдено %1</UKR></TEXT></MSG></MESSAGEs></PUBLIC>
+<PUBLIC><MESSAGEs><MSG NUM="2" BTN="16"><TITLE><UKR>Увага</UKR></TITLE><TEXT><UKR>Не знайдено %1</UKR></TEXT></MSG>
+<MSG NUM="5" BTN="48"><TITLE><UKR>Увага</UKR></TITLE><TEXT><UKR>Закрийте документ</UKR></TEXT></MSG></MESSAGEs>
+<REASONs><REASON NAME="viewer.no_display"><UKR>немає дисплея; документ:</UKR></REASON></REASONs></PUBLIC>
 </BODY>)XML";
 
 class Widgets : public ::testing::Test {
@@ -127,6 +129,38 @@ TEST_F(Widgets, TheCoresResultsReadAsTheirMessages) {
         EXPECT_FALSE(vandrel::TellDotLoad(failed, "Dot/a.xml"));
     ASSERT_EQ(recorder.messages.size(), 2u);
     EXPECT_EQ(recorder.messages[1].text, "Не знайдено Dot/a.xml");
+}
+
+TEST_F(Widgets, TheViewersOutcomesReadAsTheirMessages) {
+    using pub_WORDVIEWER::ViewerResult;
+    struct Case {
+        ViewerResult result;
+        std::string detail;
+        int number;  // 0: nothing shown
+        std::string text;
+        int style;
+    };
+    const Case cases[] = {
+        {ViewerResult::Found, "/usr/bin/soffice", 0, "", 0},
+        {ViewerResult::Shown, "", 0, "", 0},
+        {ViewerResult::NoViewer, "LibreOffice (soffice)", 2, "Не знайдено LibreOffice (soffice)", 16},
+        {ViewerResult::ViewerOpen, "", 5, "Закрийте документ", 48},
+        {ViewerResult::NoDisplay, "Tmp/a.xml", 2, "Не знайдено немає дисплея; документ:\r\nTmp/a.xml", 16},
+        {ViewerResult::NoPackage, "Tmp/a.docx", 2, "Не знайдено Tmp/a.docx", 16},
+        {ViewerResult::NotStarted, "/opt/viewer", 2, "Не знайдено /opt/viewer", 16},
+    };
+    for (const Case& c : cases) {
+        vtest::MessageRecorder recorder;
+        EXPECT_EQ(vandrel::TellViewerOutcome({c.result, c.detail}), c.number == 0) << c.detail;
+        if (c.number == 0) {
+            EXPECT_TRUE(recorder.messages.empty()) << c.detail;
+            continue;
+        }
+        ASSERT_EQ(recorder.messages.size(), 1u) << c.detail;
+        EXPECT_EQ(recorder.messages[0].number, c.number) << c.detail;
+        EXPECT_EQ(recorder.messages[0].text, c.text);
+        EXPECT_EQ(recorder.messages[0].style, c.style) << c.detail;
+    }
 }
 
 TEST_F(Widgets, MessageBoxStylesAndAnswers) {

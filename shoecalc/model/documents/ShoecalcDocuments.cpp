@@ -3,7 +3,6 @@
 #include "Number.h"
 #include "cls_TRACK.h"
 #include "pub_CONV.h"
-#include "pub_LANG.h"
 #include "pub_PATH.h"
 #include "pub_WORDVIEWER.h"
 
@@ -31,12 +30,14 @@ std::string OutputFileName(const std::string& trackNameFull, int reportCode, con
                                    "_");
 }
 
-DocumentResult WriteDocument(int reportCode, const DocumentSource& source, const std::string& outPath,
-                             std::string* error) {
-    const std::string path = TemplatePath(reportCode);
+namespace {
+
+// WriteDocument from the template at `path` ("" for a report code without
+// one).
+DocumentResult WriteFromTemplate(const std::string& path, int reportCode, const DocumentSource& source,
+                                 const std::string& outPath, std::string* error) {
     vandrel::WordTemplate document;
     if (path.empty() || document.Load(path) != vandrel::DotLoad::Loaded) {
-        if (!path.empty()) pub_LANG::ShowMessage(2, path, {}, true);
         if (error) *error = "no template " + path;
         return DocumentResult::NoTemplate;
     }
@@ -50,22 +51,31 @@ DocumentResult WriteDocument(int reportCode, const DocumentSource& source, const
     return DocumentResult::Made;
 }
 
-DocumentResult MakeDocument(int reportCode, const DocumentSource& source) {
-    const std::string viewer = pub_WORDVIEWER::FindWordViewer();
-    if (viewer.empty()) return DocumentResult::NoViewer;
-    if (pub_WORDVIEWER::IsWordViewerOpen()) return DocumentResult::ViewerOpen;
-    if (!source.track) return DocumentResult::NoData;
+}  // namespace
+
+DocumentResult WriteDocument(int reportCode, const DocumentSource& source, const std::string& outPath,
+                             std::string* error) {
+    return WriteFromTemplate(TemplatePath(reportCode), reportCode, source, outPath, error);
+}
+
+DocumentOutcome MakeDocument(int reportCode, const DocumentSource& source) {
+    const pub_WORDVIEWER::ViewerOutcome found = pub_WORDVIEWER::ViewerForNextDocument();
+    if (found.result == pub_WORDVIEWER::ViewerResult::NoViewer) return {DocumentResult::NoViewer, {}, found};
+    if (found.result != pub_WORDVIEWER::ViewerResult::Found) return {DocumentResult::ViewerOpen, {}, found};
+    if (!source.track) return {DocumentResult::NoData, {}, {}};
     // Tmp/ is made by the launcher; a calculator started otherwise makes it.
     std::error_code ec;
     std::filesystem::create_directories(pub_PATH::TmpPath(), ec);
     const std::string out =
         pub_PATH::TmpPath() + OutputFileName(source.track->NameFull(), reportCode, pub_CONV::FileStamp());
-    const DocumentResult written = WriteDocument(reportCode, source, out);
-    if (written == DocumentResult::WriteFailed) pub_LANG::ShowMessage(6, out, {}, true);
-    if (written != DocumentResult::Made) return written;
-    // ShowDocument tells the user itself why it could not show the document.
-    if (!pub_WORDVIEWER::ShowDocument(viewer, out)) return DocumentResult::ViewerFailed;
-    return DocumentResult::Made;
+    const std::string dot = TemplatePath(reportCode);
+    const DocumentResult written = WriteFromTemplate(dot, reportCode, source, out, nullptr);
+    if (written == DocumentResult::NoTemplate) return {written, dot, {}};
+    if (written == DocumentResult::WriteFailed) return {written, out, {}};
+    if (written != DocumentResult::Made) return {written, {}, {}};
+    const pub_WORDVIEWER::ViewerOutcome shown = pub_WORDVIEWER::ShowDocument(found.detail, out);
+    if (shown.result != pub_WORDVIEWER::ViewerResult::Shown) return {DocumentResult::ViewerFailed, {}, shown};
+    return {DocumentResult::Made, {}, {}};
 }
 
 }  // namespace shoecalc

@@ -6,12 +6,14 @@
 //
 // MakeDocument is the whole way of a window: the viewer found, no earlier
 // viewer window open, the template present, the document filled, saved and
-// shown. Each refusal has shown its numbered message when it returns.
-// WriteDocument is the same without the viewer, for the tool and tests.
+// shown. WriteDocument is the same without the viewer, for the tool and
+// tests. Nothing here shows a message: each refusal comes back with what
+// its message needs, and Shoecalc's windows tell it (TellDocumentOutcome).
 #pragma once
 
 #include "WordTemplate.h"
 #include "cls_CALC.h"
+#include "pub_WORDVIEWER.h"
 
 #include <string>
 
@@ -58,14 +60,26 @@ std::string OutputFileName(const std::string& trackNameFull, int reportCode, con
 // what the code needs (NoData).
 bool FillDocument(vandrel::WordTemplate& document, int reportCode, const DocumentSource& source);
 
-// Loads the template (public message 2 when it is missing), fills it,
-// removes its bookmarks and saves it at `outPath`. No viewer is involved.
+// Loads the template, fills it, removes its bookmarks and saves it at
+// `outPath`. No viewer is involved. Made, or NoTemplate (missing or not
+// readable), NoData, WriteFailed, with `error` saying what in English.
 DocumentResult WriteDocument(int reportCode, const DocumentSource& source, const std::string& outPath,
                              std::string* error = nullptr);
 
-// The whole way of a window, into Tmp/ under OutputFileName; a file that
-// cannot be written is reported by public message 6, a viewer that does not
-// start by public message 2.
-DocumentResult MakeDocument(int reportCode, const DocumentSource& source);
+// What came of a window's document and what its message needs:
+//   NoViewer, ViewerOpen, ViewerFailed: `viewer` says what the viewer
+//     reported (pub_WORDVIEWER::ViewerOutcome, public message 2 or 5);
+//   NoTemplate: `path` is the template's path, told by public message 2
+//     ("" for a report code without a template: nothing to tell);
+//   WriteFailed: `path` is the document's path, public message 6;
+//   Made, NoData: nothing to tell.
+struct DocumentOutcome {
+    DocumentResult result = DocumentResult::Made;
+    std::string path;
+    pub_WORDVIEWER::ViewerOutcome viewer;
+};
+
+// The whole way of a window, into Tmp/ under OutputFileName.
+DocumentOutcome MakeDocument(int reportCode, const DocumentSource& source);
 
 }  // namespace shoecalc
