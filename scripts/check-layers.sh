@@ -16,7 +16,7 @@ exempt=(foundation/core/language/pub_LANG.h foundation/core/language/pub_LANG.cp
 # Still to move out: the viewer's messages (no viewer, a viewer still open, a
 # document it could not show), the shunting-areas editor's service errors and
 # the messages of Shoecalc's document writers (no template, not written).
-exempt+=(foundation/core/print/pub_WORDVIEWER.cpp shuntmap/model/CShuntmapDoc.cpp
+exempt+=(foundation/core/print/pub_WORDVIEWER.cpp
          shoecalc/model/documents/ShoecalcDocuments.cpp)
 
 widgetsHeaders=$(cd foundation/widgets && ls *.h | sed 's/\./\\./g' | paste -sd'|')
