@@ -13,8 +13,6 @@ cd "$src" || exit 2
 # The presenter itself: pub_LANG declares and defines ShowMessage, which hands
 # a message to the presenter that the window layer installs.
 exempt=(foundation/core/language/pub_LANG.h foundation/core/language/pub_LANG.cpp foundation/core/language/ReasonMessages.h)
-# Still to move out: the shunting-areas editor's service errors.
-exempt+=(shuntmap/model/CShuntmapDoc.cpp)
 
 widgetsHeaders=$(cd foundation/widgets && ls *.h | sed 's/\./\\./g' | paste -sd'|')
 includes="#[[:space:]]*include[[:space:]]*(<(QtWidgets/[^>]*|QWidget|QMessageBox|QDialog|QApplication|QMainWindow)>|\"(${widgetsHeaders})\")"

@@ -150,6 +150,13 @@ TEST_F(StationDocument, AnEditingSessionOpensOnlyAStationItCanHoldAndClosesItInT
         {"2 is a lock above zero", "pr_locked=\" 2\"", LockFlagRule::AboveZero, SessionResult::LockedByOther},
         {"0 is free above zero", "pr_locked=\" 0 \"", LockFlagRule::AboveZero, SessionResult::Opened},
         {"1 is a lock above zero", "pr_locked=\"1\"", LockFlagRule::AboveZero, SessionResult::LockedByOther},
+        {"2 is a lock other than zero", "pr_locked=\"2\"", LockFlagRule::NonZero, SessionResult::LockedByOther},
+        {"-1 is a lock other than zero", "pr_locked=\"-1\"", LockFlagRule::NonZero, SessionResult::LockedByOther},
+        {"blanks around 2 still lock", "pr_locked=\" 2\"", LockFlagRule::NonZero, SessionResult::LockedByOther},
+        {"0 is free other than zero", "pr_locked=\"0\"", LockFlagRule::NonZero, SessionResult::Opened},
+        {"empty is free other than zero", "pr_locked=\"\"", LockFlagRule::NonZero, SessionResult::Opened},
+        {"absent is free other than zero", "", LockFlagRule::NonZero, SessionResult::Opened},
+        {"a word is free other than zero", "pr_locked=\"так\"", LockFlagRule::NonZero, SessionResult::Opened},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

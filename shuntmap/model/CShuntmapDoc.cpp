@@ -9,28 +9,13 @@
 
 namespace shuntmap {
 
-using editor_link::MessageInfo;
 namespace number = vandrel::number;
 
-const MessageInfo kLockedMessage{
-    "Завершення роботи редактора маневрових районів...",
-    "Файл обраного роздільного пункту ||в поточний момент заблокований іншим редактором.||"
-    "Закройте всі редактори Стелвар та повторіть спробу.",
-    16};
-const MessageInfo kDeleteAreaMessage{
-    "Видалення об'єкта ...",
-    "Ви збираєтеся видалити об'єкт. Якщо цей об'єкт містить підлеглі об'єкти, всі вони також будуть видалені. "
-    "Продовжити видаленння?",
-    36};
-const MessageInfo kDeleteGroupMessage{"Видалення об'єкта ...",
-                                      "Ви збираєтеся видалити об'єкт.\nЯкщо цей об'єкт містить підлеглі об'єкти,\n"
-                                      "всі вони також будуть видалені.\nПродовжити видаленння?",
-                                      36};
-const MessageInfo kNumberTakenMessage{"Збереження об'єкта ...",
-                                      "Маневровий район з таким номером вже їснує.\nЗмініть номер району.", 48};
-const MessageInfo kNoTrackMessage{"Збереження об'єкта ...", "Виберіть колії парка (станції).", 48};
-
 namespace {
+
+// This editor reads the flag of a document it opens by its own rule: any
+// number other than 0 is another editor's lock.
+constexpr vandrel::LockFlagRule kLockFlagRule = vandrel::LockFlagRule::NonZero;
 
 constexpr const char* kManevryComment = "Районы работы маневровых локомотивов";
 
@@ -63,18 +48,16 @@ vandrel::XmlError ServiceError(const std::string& text, const std::string& sourc
 }  // namespace
 
 CShuntmapDoc::CShuntmapDoc(CShuntmapApp& app, std::string stationCode)
-    : m_app(app), m_given(stationCode), m_code(std::move(stationCode)) {
+    : m_app(app), m_given(stationCode), m_code(std::move(stationCode)), m_session(kLockFlagRule) {
     // A code that is no station code must never become part of a path.
     if (!pub_PATH::IsValidStationCode(m_code)) m_code.clear();
 }
 
-CShuntmapDoc::~CShuntmapDoc() { Close(); }
+CShuntmapDoc::~CShuntmapDoc() { static_cast<void>(Close()); }
 
-StartResult CShuntmapDoc::Start() {
-    const auto missing = [this](const std::string& relative) {
-        m_app.ShowBuiltInText({"Завершення роботи редактора...",
-                               "Редактор не може почати роботу.\nНе знайдено файла " + relative + ".", 16});
-        return StartResult::MissingFile;
+StartOutcome CShuntmapDoc::Start() {
+    const auto missing = [](const std::string& relative) {
+        return StartOutcome{StartResult::MissingFile, relative, {}};
     };
     if (!m_app.ExistingFile("vandrel.ini")) return missing("vandrel.ini");
     if (!m_app.ExistingFile("Lang/Shuntmap.xml")) return missing("Lang/Shuntmap.xml");
@@ -89,22 +72,19 @@ StartResult CShuntmapDoc::Start() {
     // this editor is the current directory.
     pub_PATH::SetBasePath(m_app.CurrentFolder());
     switch (m_session.Open(m_code)) {
-        case vandrel::SessionResult::Opened: return StartResult::Ready;
-        case vandrel::SessionResult::LockedByOther:
-            m_app.ShowFormMessage(kMainForm, 21, kLockedMessage);
-            return StartResult::Locked;
+        case vandrel::SessionResult::Opened: return {StartResult::Ready, {}, {}};
+        case vandrel::SessionResult::LockedByOther: return {StartResult::Locked, {}, {}};
         case vandrel::SessionResult::NotLoaded:
         case vandrel::SessionResult::LockFailed: break;
     }
-    m_app.ShowServiceError(m_session.LastError());
-    return StartResult::Failed;
+    m_error = m_session.LastError();
+    return {StartResult::Failed, {}, m_error};
 }
 
-bool CShuntmapDoc::Close() {
-    if (!m_session.IsOpen()) return true;
-    if (m_session.Close()) return true;
-    m_app.ShowServiceError(m_session.LastError());
-    return false;
+CloseResult CShuntmapDoc::Close() {
+    if (!m_session.IsOpen() || m_session.Close()) return CloseResult::Closed;
+    m_error = m_session.LastError();
+    return CloseResult::NotWritten;
 }
 
 std::string CShuntmapDoc::StationTitle() const {
@@ -195,8 +175,8 @@ Result CShuntmapDoc::AddArea(const AreaValues& values, int& code) {
     if (!manevry) {
         const xmlNodePtr station = vandrel::FindDescendant(xmlDocGetRootElement(Document()), "STATION");
         if (!station) {
-            m_app.ShowServiceError(ServiceError("The document has no STATION element", FilePath()));
-            return Result::NotFound;
+            m_error = ServiceError("The document has no STATION element", FilePath());
+            return Result::NoStation;
         }
         manevry = Xml().NewChild(station, "MANEVRY");
         Xml().SetAttr(manevry, "comment", kManevryComment);
@@ -306,16 +286,16 @@ Result CShuntmapDoc::Move(const char* tag, int code, bool up) {
 
 Result CShuntmapDoc::Changed() {
     m_changed = true;
-    return Save() ? Result::Done : Result::SaveFailed;
+    return Save();
 }
 
-bool CShuntmapDoc::Save() {
+Result CShuntmapDoc::Save() {
     if (Xml().Save(m_changed)) {
         m_changed = false;
-        return true;
+        return Result::Done;
     }
-    m_app.ShowServiceError(Xml().LastError());
-    return false;
+    m_error = Xml().LastError();
+    return Result::SaveFailed;
 }
 
 }  // namespace shuntmap

@@ -8,11 +8,15 @@
 // changes the document in memory and saves it at once with a new change date,
 // so that the change is on disk before the next action of the user.
 //
-// Operations return a Result; a failed save is shown in the error box of the
-// XML services first, a refusal is left to the dialog that asked. Nothing is
-// thrown. Element pointers are
-// not handed out: areas, groups, parks and tracks are named by their codes.
-// The application object passed in must outlive the document object.
+// The start, the close and every operation return a typed result with what
+// its message needs; nothing of that is shown here. The windows tell the user
+// (ShuntmapMessages.h in the window layer): the start's message, the error box
+// of the XML services with LastError() for a close or a save that failed. A
+// refusal is left to the dialog that asked. Nothing is thrown. The lists and
+// the clean-up of a deletion read installed files through the application's
+// file access, which reports a broken installed file itself. Element pointers
+// are not handed out: areas, groups, parks and tracks are named by their
+// codes. The application object passed in must outlive the document object.
 #pragma once
 
 #include "CEditorApp.h"
@@ -40,8 +44,25 @@ public:
 enum class StartResult {
     Ready,        // loaded and locked by this program
     MissingFile,  // the settings, the language file or the station document is not there
-    Locked,       // another editor holds the document
+    Locked,       // another editor holds the document (its flag reads as a number other than 0)
     Failed,       // the document could not be read or locked
+};
+
+// How the start ended, with what its message needs.
+struct StartOutcome {
+    StartResult result = StartResult::Failed;
+    // MissingFile: the file as the message names it, relative to the
+    // installation folder ("vandrel.ini", "Lang/Shuntmap.xml",
+    // "Data/<code as given>_TRA.xml"); empty otherwise.
+    std::string missingFile;
+    // Failed: what the XML services reported; empty otherwise.
+    vandrel::XmlError error;
+};
+
+// How the close ended.
+enum class CloseResult {
+    Closed,      // the flag is cleared and the file in its on-disk form, or nothing was held
+    NotWritten,  // a write failed; LastError() says which. The lock is given up all the same
 };
 
 // One line of a list the transforms give: the listed object's code and the
@@ -58,7 +79,9 @@ enum class Result {
     InvalidNumber,  // the number is empty or not decimal digits; nothing changed
     NoTrack,        // a group of chosen tracks without any track; nothing changed
     NotFound,       // no such element (or no neighbour to move past); nothing changed
-    SaveFailed,     // changed in memory, but the file could not be written (shown)
+    NoStation,      // the document has no STATION element to hold the areas; nothing
+                    // changed, LastError() says so
+    SaveFailed,     // changed in memory, but the file could not be written; LastError() says why
 };
 
 struct AreaValues {
@@ -73,32 +96,29 @@ struct GroupValues {
     std::vector<int> trackCodes;  // in the order of the park's track list; only without allTracks
 };
 
-// The texts of the messages of the editor that have a built-in wording.
-extern const editor_link::MessageInfo kLockedMessage;        // frm_MANEVRY 21
-extern const editor_link::MessageInfo kDeleteAreaMessage;    // frm_MANEVRY 1, for an area
-extern const editor_link::MessageInfo kDeleteGroupMessage;   // frm_MANEVRY 1, for a group
-extern const editor_link::MessageInfo kNumberTakenMessage;   // frm_MREGION 1
-extern const editor_link::MessageInfo kNoTrackMessage;       // frm_MGROUP 2
-
 class CShuntmapDoc {
 public:
     // `stationCode` exactly as given on the command line; anything but one to
     // six digits never reaches a path, and the start message names the file
     // of the code as it was given.
     CShuntmapDoc(CShuntmapApp& app, std::string stationCode);
-    ~CShuntmapDoc();  // releases the lock when this program holds it
+    // Releases the lock when this program still holds it; a failure then is
+    // not told (close the document first to learn of it).
+    ~CShuntmapDoc();
     CShuntmapDoc(const CShuntmapDoc&) = delete;
     CShuntmapDoc& operator=(const CShuntmapDoc&) = delete;
 
     // Finds vandrel.ini, reads the language and loads Lang/Shuntmap.xml, then
-    // loads and locks the station document. Shows the start message, message
-    // 21 or the error box itself; only Ready leaves the document open.
-    StartResult Start();
+    // loads and locks the station document. Only Ready leaves the document
+    // open; a document locked by another editor is left byte for byte.
+    [[nodiscard]] StartOutcome Start();
     // Clears the lock flag when this program set it and leaves the file in
     // its on-disk form (a line break between every two adjacent tags), as
-    // every editor leaves a document it closes. False when a write failed
-    // (shown in the error box).
-    bool Close();
+    // every editor leaves a document it closes.
+    [[nodiscard]] CloseResult Close();
+    // What the XML services said of the last close, save or operation that
+    // failed.
+    const vandrel::XmlError& LastError() const { return m_error; }
 
     const std::string& StationCode() const { return m_code; }
     const std::string& FilePath() const { return Xml().FilePath(); }
@@ -145,8 +165,8 @@ public:
     Result MoveGroup(int code, bool up) { return Move("MGROUP", code, up); }
 
     // Writes the document; with changes since the last save, HEAD/date_update
-    // first becomes the current time.
-    bool Save();
+    // first becomes the current time. SaveFailed (LastError() says why) or Done.
+    Result Save();
 
 private:
     xmlNodePtr Find(const char* tag, int code) const;
@@ -161,6 +181,7 @@ private:
     cls_XML& Xml() { return m_session.Document(); }
     const cls_XML& Xml() const { return m_session.Document(); }
     vandrel::EditingSession m_session;
+    vandrel::XmlError m_error;
     bool m_changed = false;
 };
 

@@ -52,7 +52,7 @@ TEST_F(InstalledData, EveryTransformListsTheSampleStations) {
         SCOPED_TRACE(code);
         install->CopyInstalled(std::string("Data/") + code + "_TRA.xml");
         doc = std::make_unique<CShuntmapDoc>(*app, code);
-        ASSERT_EQ(doc->Start(), StartResult::Ready);
+        ASSERT_EQ(doc->Start().result, StartResult::Ready);
         const auto parks = doc->List("Shuntmap_PARK");
         const auto parksRod = doc->List("Shuntmap_PARK_ROD");
         ASSERT_FALSE(parks.empty());
@@ -78,7 +78,7 @@ TEST_F(InstalledData, EveryTransformListsTheSampleStations) {
 TEST_F(InstalledData, TheDistrictStationShowsItsAreasAsAnEngineerWritesThem) {
     install->CopyInstalled("Data/322905_TRA.xml");
     doc = std::make_unique<CShuntmapDoc>(*app, "322905");
-    ASSERT_EQ(doc->Start(), StartResult::Ready);
+    ASSERT_EQ(doc->Start().result, StartResult::Ready);
     std::vector<std::string> texts;
     for (const auto& a : doc->Areas()) texts.push_back(a.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Маневровий район №1", "Маневровий район №2",

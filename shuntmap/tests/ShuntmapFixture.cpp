@@ -47,7 +47,7 @@ void ShuntmapFixture::WriteStation(const std::string& code, const std::string& b
 void ShuntmapFixture::Open(const std::string& manevry, const std::string& code) {
     WriteStation(code, StationBody(manevry));
     doc = std::make_unique<shuntmap::CShuntmapDoc>(*app, code);
-    ASSERT_EQ(doc->Start(), shuntmap::StartResult::Ready);
+    ASSERT_EQ(doc->Start().result, shuntmap::StartResult::Ready);
     recorder->messages.clear();
 }
 

@@ -1,7 +1,11 @@
-// Opening the station document: the three files, the lock, and the end.
+// Opening the station document: the three files, the lock, and the end. The
+// document only reports; nothing is shown here (the window tests check what
+// the user reads).
 #include "ShuntmapFixture.h"
 
 #include <QFile>
+
+#include <filesystem>
 
 using namespace shuntmap;
 using namespace smtest;
@@ -10,54 +14,36 @@ namespace {
 
 using Start = ShuntmapFixture;
 
-const std::string kUkrLocked =
-    "Файл обраного роздільного пункту \r\nв поточний момент заблокований іншим редактором.\r\n"
-    "Закрийте всі редактори Стелвар та повторіть спробу.";
-
 }  // namespace
 
 TEST_F(Start, LocksAndReleasesTheDocument) {
     WriteStation("123456", StationBody(""));
     doc = std::make_unique<CShuntmapDoc>(*app, "123456");
-    ASSERT_EQ(doc->Start(), StartResult::Ready);
+    ASSERT_EQ(doc->Start().result, StartResult::Ready);
     EXPECT_NE(FileText().find("pr_locked=\"1\""), std::string::npos);
     EXPECT_EQ(doc->StationTitle(), "Станція Вербівка");
-    EXPECT_TRUE(doc->Close());
+    EXPECT_EQ(doc->Close(), CloseResult::Closed);
     EXPECT_NE(FileText().find("pr_locked=\"0\""), std::string::npos);
     // Nothing changed: the date stays.
     EXPECT_NE(FileText().find("01.02.2024 10:15"), std::string::npos);
     EXPECT_TRUE(recorder->messages.empty());
 }
 
+// Any number other than 0 is another editor's lock to this editor.
 TEST_F(Start, ALockedDocumentIsLeftByteForByte) {
-    const struct {
-        bool withLanguage;
-        std::string title;
-        std::string text;
-    } cases[] = {
-        {true, "Завершення роботи редактора маневрових районів...", kUkrLocked},
-        // A language file without the message: the built-in wording.
-        {false, "Завершення роботи редактора маневрових районів...",
-         "Файл обраного роздільного пункту \r\nв поточний момент заблокований іншим редактором.\r\n"
-         "Закройте всі редактори Стелвар та повторіть спробу."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.withLanguage);
-        if (!c.withLanguage)
-            install->WriteCp1251("Lang/Shuntmap.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY/>");
-        WriteStation("123456", StationBody(""), "1");
+    for (const char* flag : {"1", "2", "-1", " 2"}) {
+        SCOPED_TRACE(flag);
+        WriteStation("123456", StationBody(""), flag);
         const std::string before = vtest::ReadFile(Path("Data/123456_TRA.xml"));
-        recorder->messages.clear();
         {
             CShuntmapDoc locked(*app, "123456");
-            EXPECT_EQ(locked.Start(), StartResult::Locked);
+            const StartOutcome outcome = locked.Start();
+            EXPECT_EQ(outcome.result, StartResult::Locked);
+            EXPECT_FALSE(locked.LockedByUs());
         }
         EXPECT_EQ(vtest::ReadFile(Path("Data/123456_TRA.xml")), before);
-        ASSERT_EQ(recorder->messages.size(), 1u);
-        EXPECT_EQ(recorder->messages[0].title, c.title);
-        EXPECT_EQ(recorder->messages[0].text, c.text);
-        EXPECT_EQ(recorder->messages[0].style, 16);
     }
+    EXPECT_TRUE(recorder->messages.empty());
 }
 
 TEST_F(Start, AMissingFileEndsTheStartWithItsName) {
@@ -85,19 +71,39 @@ TEST_F(Start, AMissingFileEndsTheStartWithItsName) {
         if (c.remove) {
             rename(c.remove, c.remove + std::string(".off"));
         }
-        recorder->messages.clear();
+        StartOutcome outcome;
         {
             CShuntmapDoc missing(*app, c.code);
-            EXPECT_EQ(missing.Start(), StartResult::MissingFile);
+            outcome = missing.Start();
         }
         if (c.remove) {
             rename(c.remove + std::string(".off"), c.remove);
         }
-        ASSERT_EQ(recorder->messages.size(), 1u);
-        EXPECT_EQ(recorder->messages[0].title, "Завершення роботи редактора...");
-        EXPECT_EQ(recorder->messages[0].text,
-                  std::string("Редактор не може почати роботу.\nНе знайдено файла ") + c.named + ".");
-        EXPECT_EQ(recorder->messages[0].style, 16);
+        EXPECT_EQ(outcome.result, StartResult::MissingFile);
+        EXPECT_EQ(outcome.missingFile, c.named);
     }
+    EXPECT_TRUE(recorder->messages.empty());
     EXPECT_NE(FileText().find("pr_locked=\"0\""), std::string::npos);
+}
+
+// A document whose file has become a symbolic link is not written: the close
+// and every save report it, with the reason, instead of passing for done.
+TEST_F(Start, WritesTheFileRefusesAreReportedWithTheirReason) {
+    namespace fs = std::filesystem;
+    Open("");
+    const fs::path file = Path("Data/123456_TRA.xml");
+    fs::rename(file, Path("elsewhere.xml"));
+    fs::create_symlink(Path("elsewhere.xml"), file);
+    const std::string before = vtest::ReadFile(Path("elsewhere.xml"));
+
+    int code = 0;
+    EXPECT_EQ(doc->AddArea({"7", true}, code), Result::SaveFailed);
+    EXPECT_FALSE(doc->LastError().Empty());
+    EXPECT_EQ(doc->Save(), Result::SaveFailed);
+    EXPECT_EQ(doc->Close(), CloseResult::NotWritten);
+    EXPECT_FALSE(doc->LastError().Empty());
+    EXPECT_EQ(vtest::ReadFile(Path("elsewhere.xml")), before);
+    // The lock is given up all the same: a second close holds nothing.
+    EXPECT_EQ(doc->Close(), CloseResult::Closed);
+    EXPECT_TRUE(recorder->messages.empty());
 }

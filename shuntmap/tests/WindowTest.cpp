@@ -4,6 +4,7 @@
 #include "CMainFrame.h"
 #include "FormTexts.h"
 #include "ShuntmapFixture.h"
+#include "ShuntmapMessages.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +18,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
 
 using namespace shuntmap;
 using namespace smtest;
@@ -225,4 +229,70 @@ TEST_F(Windows, TheGroupDialogFollowsTheSideTextAndTheOption) {
     EXPECT_EQ(values.parkCode, 2);
     EXPECT_EQ(values.trackCodes, std::vector<int>{21});
     EXPECT_FALSE(values.allTracks);
+}
+
+// What the user reads when the start ends, by the document's outcome.
+TEST_F(Windows, TheStartTellsWhyItEnded) {
+    const std::string locked = "Файл обраного роздільного пункту \r\nв поточний момент заблокований іншим редактором.\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* code;
+        StartResult result;
+        std::string title;
+        std::string text;  // empty: not compared (the error box's own text)
+    } cases[] = {
+        {"locked by another editor", [&] { WriteStation("123456", StationBody(""), "2"); }, "123456",
+         StartResult::Locked, "Завершення роботи редактора маневрових районів...",
+         locked + "Закрийте всі редактори Стелвар та повторіть спробу."},
+        {"missing station", [] {}, "654321", StartResult::MissingFile, "Завершення роботи редактора...",
+         "Редактор не може почати роботу.\nНе знайдено файла Data/654321_TRA.xml."},
+        {"no header to lock",
+         [&] {
+             install->WriteCp1251("Data/123456_TRA.xml",
+                                  "<?xml version=\"1.0\" encoding=\"windows-1251\"?><DOCUMENT><STATION CODE=\"123456\"/>"
+                                  "</DOCUMENT>");
+         },
+         "123456", StartResult::Failed, "Ошибки COM:", ""},
+        // A language file without message 21: its built-in wording.
+        {"locked, no text in the language file",
+         [&] {
+             install->WriteCp1251("Lang/Shuntmap.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY/>");
+             WriteStation("123456", StationBody(""), "1");
+         },
+         "123456", StartResult::Locked, "Завершення роботи редактора маневрових районів...",
+         locked + "Закройте всі редактори Стелвар та повторіть спробу."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        recorder->messages.clear();
+        CShuntmapDoc ended(*app, c.code);
+        EXPECT_EQ(TellStart(*app, ended.Start()), c.result);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].title, c.title);
+        if (!c.text.empty()) {
+            EXPECT_EQ(recorder->messages[0].text, c.text);
+        }
+        EXPECT_EQ(recorder->messages[0].style, 16);
+    }
+}
+
+// A change or a close that the file refuses is shown in the error box, never
+// passed over as done.
+TEST_F(Windows, AFileThatRefusesTheWriteIsShown) {
+    namespace fs = std::filesystem;
+    OpenWindow();
+    window->show();
+    fs::rename(Path("Data/123456_TRA.xml"), Path("elsewhere.xml"));
+    fs::create_symlink(Path("elsewhere.xml"), Path("Data/123456_TRA.xml"));
+    window->AreaTree()->setCurrentItem(AreaNode(0));
+    window->Run(Command::Down, window->AreaTree());
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].title, "Ошибки COM:");
+    EXPECT_EQ(recorder->messages[0].style, 16);
+    window->close();
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    EXPECT_EQ(recorder->messages[1].title, "Ошибки COM:");
+    EXPECT_FALSE(doc->LockedByUs());
 }

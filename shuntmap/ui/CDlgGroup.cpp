@@ -1,6 +1,7 @@
 #include "CDlgGroup.h"
 
 #include "FormTexts.h"
+#include "ShuntmapMessages.h"
 #include "ShuntmapTexts.h"
 
 #include <QButtonGroup>

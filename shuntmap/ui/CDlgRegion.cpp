@@ -2,6 +2,7 @@
 
 #include "FormTexts.h"
 #include "Number.h"
+#include "ShuntmapMessages.h"
 #include "ShuntmapTexts.h"
 
 #include <QCheckBox>

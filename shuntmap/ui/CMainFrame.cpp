@@ -2,6 +2,7 @@
 
 #include "CDlgGroup.h"
 #include "CDlgRegion.h"
+#include "ShuntmapMessages.h"
 #include "ShuntmapTexts.h"
 #include "pub_LANG.h"
 
@@ -248,7 +249,8 @@ void CMainFrame::AddOrEdit(QTreeWidget* tree, bool add) {
         CDlgRegion dialog(m_app, m_doc, *values, this);
         if ((runAreaDialog ? runAreaDialog(dialog) : dialog.exec()) != QDialog::Accepted) return;
         int stored = code;
-        const Result result = add ? m_doc.AddArea(dialog.Values(), stored) : m_doc.EditArea(code, dialog.Values());
+        const Result result = TellResult(
+            m_app, m_doc, add ? m_doc.AddArea(dialog.Values(), stored) : m_doc.EditArea(code, dialog.Values()));
         if (result == Result::Done || result == Result::SaveFailed) BuildAreas(stored);
         return;
     }
@@ -262,7 +264,8 @@ void CMainFrame::AddOrEdit(QTreeWidget* tree, bool add) {
     CDlgGroup dialog(m_app, m_doc, *values, this);
     if ((runGroupDialog ? runGroupDialog(dialog) : dialog.exec()) != QDialog::Accepted) return;
     int stored = code;
-    const Result result = add ? m_doc.AddGroup(areaCode, dialog.Values(), stored) : m_doc.EditGroup(code, dialog.Values());
+    const Result result = TellResult(
+        m_app, m_doc, add ? m_doc.AddGroup(areaCode, dialog.Values(), stored) : m_doc.EditGroup(code, dialog.Values()));
     if (result == Result::Done || result == Result::SaveFailed) BuildGroups(stored);
 }
 
@@ -271,7 +274,7 @@ void CMainFrame::Delete(QTreeWidget* tree) {
     const int code = CodeOf(tree->currentItem());
     if (m_app.ShowFormMessage(kMainForm, 1, area ? kDeleteAreaMessage : kDeleteGroupMessage) != pub_LANG::kYes)
         return;
-    const Result result = area ? m_doc.DeleteArea(code) : m_doc.DeleteGroup(code);
+    const Result result = TellResult(m_app, m_doc, area ? m_doc.DeleteArea(code) : m_doc.DeleteGroup(code));
     if (result == Result::NotFound) return;
     if (area) BuildAreas();
     else BuildGroups();
@@ -280,14 +283,16 @@ void CMainFrame::Delete(QTreeWidget* tree) {
 void CMainFrame::Move(QTreeWidget* tree, bool up) {
     const bool area = tree == m_tvArea;
     const int code = CodeOf(tree->currentItem());
-    const Result result = area ? m_doc.MoveArea(code, up) : m_doc.MoveGroup(code, up);
+    const Result result = TellResult(m_app, m_doc, area ? m_doc.MoveArea(code, up) : m_doc.MoveGroup(code, up));
     if (result == Result::NotFound) return;
     if (area) BuildAreas(code);
     else BuildGroups(code);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    m_doc.Close();
+    // The lock is given up even when the close could not write the file; the
+    // user has been told.
+    TellResult(m_app, m_doc, m_doc.Close());
     event->accept();
 }
 

@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 #include "FormTexts.h"
 #include "GuiProgram.h"
+#include "ShuntmapMessages.h"
 #include "pub_SHELL.h"
 
 #include <QApplication>
@@ -17,12 +18,13 @@ int RunShuntmap(const QStringList& arguments) {
                                                                       return app.LangCode();
                                                                   }});
     CShuntmapDoc doc(app, arguments.isEmpty() ? std::string() : vandrel::S(arguments.first()));
-    if (doc.Start() != StartResult::Ready) return 1;
+    if (TellStart(app, doc.Start()) != StartResult::Ready) return 1;
 
     CMainFrame window(app, doc);
     vandrel::ShowAsStarted(&window);
     const int code = QApplication::exec();
-    doc.Close();
+    // The window closed the document; a station still held is closed here.
+    if (TellResult(app, doc, doc.Close()) != CloseResult::Closed) return 1;
     return code;
 }
 

@@ -288,9 +288,11 @@ bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std:
 }
 
 bool IsLockedFlag(const std::optional<std::string>& value, LockFlagRule rule) {
-    if (rule == LockFlagRule::AboveZero) return value && number::CInt(Trimmed(*value)) > 0;
-    const auto d = value ? number::ParseDouble(*value) : std::nullopt;
-    return d && *d == 1.0;
+    if (!value) return false;
+    if (rule == LockFlagRule::AboveZero) return number::CInt(Trimmed(*value)) > 0;
+    // Text that reads as no number counts as 0: never a lock.
+    const double flag = number::ParseDouble(*value).value_or(0.0);
+    return rule == LockFlagRule::NonZero ? flag != 0.0 : flag == 1.0;
 }
 
 bool StationOnDiskText(xmlDocPtr doc, std::string& text, XmlError* error) {

@@ -44,6 +44,9 @@ enum class LockFlagRule {
     ExactlyOne,  // "1" (or "1,0") is locked; blank, absent and anything else is not
     AboveZero,   // any whole number above 0 is locked, blanks around it ignored
                  // (" 2" is locked, " 0 " is not): the parks-and-tracks editor's reading
+    NonZero,     // any number other than 0 is locked, blanks around it ignored ("2",
+                 // "-1", " 2", "1,0"); 0, blank, absent and anything that reads as no
+                 // number are not: the shunting-areas editor's reading
 };
 
 // HEAD/pr_locked read by `rule`.
