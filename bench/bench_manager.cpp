@@ -49,7 +49,7 @@ void ParseAndSave(benchmark::State& state) {
 
 void StartOnce() {
     cls_XML xml;
-    frm_MAIN window(xml);
+    manager::frm_MAIN window(xml);
     window.Start();
 }
 
@@ -73,7 +73,7 @@ void ManagerStartAllLocked(benchmark::State& state) {
         LockAll();
         state.ResumeTiming();
         cls_XML xml;
-        frm_MAIN window(xml);
+        manager::frm_MAIN window(xml);
         window.Start();
         window.show();
         QApplication::processEvents();
@@ -85,7 +85,7 @@ void ManagerStart(benchmark::State& state) {
     StartOnce();  // every document current and unlocked from here on
     for (auto _ : state) {
         cls_XML xml;
-        frm_MAIN window(xml);
+        manager::frm_MAIN window(xml);
         window.Start();
         window.show();
         QApplication::processEvents();

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = vfuzz::Base() + "Tmp/import_list.xml";
     vfuzz::WriteInput(path, data, size);
-    vandrel::ImportList list;
+    manager::ImportList list;
     std::string error;
     if (!list.Load(path, error)) return 0;
     list.StationCount();
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string back = vfuzz::Base() + "Tmp/import_list_back.xml";
     if (list.SaveChoice(back, codes, error)) {
-        vandrel::ImportList again;
+        manager::ImportList again;
         if (!again.Load(back, error)) vfuzz::Fail(("the list that goes back does not load again: " + error).c_str());
     }
     return 0;

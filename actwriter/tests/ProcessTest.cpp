@@ -91,7 +91,7 @@ TEST_F(ActwriterProcess, TheManagerStartsItAndItsEndUnlocksAndBringsTheManagerFo
     vandrel::SingleInstance instance("Stationdesk");
     ASSERT_TRUE(instance.Check());
     cls_XML xml;
-    frm_MAIN manager(xml);
+    manager::frm_MAIN manager(xml);
     instance.SetWindow(&manager);
     manager.Start();
     manager.show();

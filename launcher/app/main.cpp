@@ -47,7 +47,7 @@ void ApplyUpdate(const std::string& update, bool windows) {
     const std::string key = base + vandrel::update::kPublicKeyFile;
     if (windows) {
         vandrel::StartGuiProgram({.name = "Stelvar", .onTerminate = vandrel::OnTerminate::Default});
-        frm_UPDATE window;
+        launcher::frm_UPDATE window;
         // Only an update signed with the installation's key, every file of
         // it listed and unchanged, is moved in; nothing of a refused one is.
         if (window.Apply(update, base, key, reason)) return;

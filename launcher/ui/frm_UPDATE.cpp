@@ -12,6 +12,8 @@
 #include <atomic>
 #include <thread>
 
+namespace launcher {
+
 frm_UPDATE::frm_UPDATE(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm_UPDATE"));
     // Nothing to close: the window goes when the update is in or refused.
@@ -60,3 +62,5 @@ bool frm_UPDATE::Apply(const std::string& archive, const std::string& baseFolder
     close();
     return applied;
 }
+
+}  // namespace launcher

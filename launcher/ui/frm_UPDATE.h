@@ -10,6 +10,8 @@
 
 class QProgressBar;
 
+namespace launcher {
+
 class frm_UPDATE : public QWidget {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ private:
     vandrel::FormScope m_form{"frm_UPDATE"};
     QProgressBar* m_bar;
 };
+
+}  // namespace launcher

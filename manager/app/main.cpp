@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
     if (program.AlreadyRunning()) return 0;
 
     cls_XML xml;
-    frm_MAIN window(xml);
+    manager::frm_MAIN window(xml);
     program.SetWindow(&window);
     window.Start();
     vandrel::ShowAsStarted(&window);

@@ -42,13 +42,18 @@
 
 namespace fs = std::filesystem;
 using vandrel::Q;
+using manager::frm_ABOUT;
+using manager::frm_IMPORT;
+using manager::frm_LOGIN;
+using manager::frm_MAIN;
+using manager::frm_TRANSFER;
 
 namespace {
 
 const std::string kLogin = "іван & co";
 const std::string kPassword = "p@ss word&1";
 
-class MemoryStore : public vandrel::CredentialStore {
+class MemoryStore : public manager::CredentialStore {
 public:
     explicit MemoryStore(std::map<std::string, std::string>& saved, bool available = true)
         : m_saved(saved), m_available(available) {}
@@ -251,11 +256,11 @@ std::string ZerosArchive() {
 }  // namespace
 
 TEST_F(Exchange, RequestUrlAndUploadBody) {
-    EXPECT_EQ(vandrel::cls_XMLHTTP_FileTransfer::RequestUrl("http://h:1", "/export", "a & b", "p=1&q 2"),
+    EXPECT_EQ(manager::cls_XMLHTTP_FileTransfer::RequestUrl("http://h:1", "/export", "a & b", "p=1&q 2"),
               "http://h:1/export?login=a%20%26%20b&pass=p%3D1%26q%202");
     install.Write("Tmp/x.bin", std::string("\x00\x01zip", 5));
     std::string body, error;
-    ASSERT_TRUE(vandrel::cls_XMLHTTP_FileTransfer::UploadBody(install.Path("Tmp/x.bin"), body, error));
+    ASSERT_TRUE(manager::cls_XMLHTTP_FileTransfer::UploadBody(install.Path("Tmp/x.bin"), body, error));
     auto doc = vandrel::ParseXmlMemory(body, "", {});
     xmlNodePtr root = xmlDocGetRootElement(doc.get());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(root->name)), "root");
@@ -335,7 +340,7 @@ TEST_F(Exchange, ExportArrivesByteForByteAndThePasswordIsKeptOnlyForTheRun) {
 }
 
 TEST_F(Exchange, TheTransferWindowsPicturesGoRoundEveryTick) {
-    vandrel::cls_XMLHTTP_FileTransfer transfer;
+    manager::cls_XMLHTTP_FileTransfer transfer;
     frm_TRANSFER window(transfer, 1);
     EXPECT_EQ(window.VisiblePicture(), 0);
     window.Tick();
@@ -844,7 +849,7 @@ TEST_F(Exchange, APasswordGoesInClearOnlyToThisMachine) {
         {"exchange.example/x", false},
     };
     for (const auto& u : urls)
-        EXPECT_EQ(vandrel::cls_XMLHTTP_FileTransfer::IsSafeForPassword(u.url), u.safe) << u.url;
+        EXPECT_EQ(manager::cls_XMLHTTP_FileTransfer::IsSafeForPassword(u.url), u.safe) << u.url;
 
     // 0.0.0.0 reaches this machine, but is not a loopback address.
     FakeServer fake;

@@ -27,6 +27,8 @@
 
 namespace fs = std::filesystem;
 using vandrel::Q;
+using manager::frm_HISTORY;
+using manager::frm_MAIN;
 
 namespace {
 

@@ -19,7 +19,9 @@
 #include <cstdio>
 #include <filesystem>
 
-ServerExchange::ServerExchange(QWidget* window, std::unique_ptr<vandrel::CredentialStore> store, QObject* parent)
+namespace manager {
+
+ServerExchange::ServerExchange(QWidget* window, std::unique_ptr<CredentialStore> store, QObject* parent)
     : QObject(parent), m_window(window), m_store(std::move(store)) {}
 
 ServerExchange::~ServerExchange() = default;
@@ -44,7 +46,7 @@ bool ServerExchange::Login() {
 }
 
 bool ServerExchange::Transfer(int mode, const std::string& path, const std::string& source, const std::string& destination) {
-    vandrel::cls_XMLHTTP_FileTransfer transfer;
+    cls_XMLHTTP_FileTransfer transfer;
     transfer.BaseUrl = pub_INI::GetIni("Stationdesk", "Url");
     transfer.Url = path;
     transfer.Login = m_login;
@@ -88,8 +90,8 @@ void ServerExchange::Import() {
     std::string error;
     // A list that cannot be read (or carries a document type) is told, not
     // shown as an empty window.
-    vandrel::ImportList readable;
-    if (!vandrel::TakeImportList(archive, listPath, error) || !readable.Load(listPath, error)) {
+    ImportList readable;
+    if (!TakeImportList(archive, listPath, error) || !readable.Load(listPath, error)) {
         // What was refused does not wait in Tmp/ for the launcher's next start.
         std::remove(archive.c_str());
         std::remove(listPath.c_str());
@@ -104,7 +106,7 @@ void ServerExchange::Import() {
         if (!Transfer(2, pub_INI::GetIni("Stationdesk", "UrlImport"), forServer, answer)) return false;
         std::vector<std::string> installed;
         std::string why;
-        if (!vandrel::InstallStations(answer, pub_PATH::DataPath(), tmp, ticked, installed, why)) {
+        if (!InstallStations(answer, pub_PATH::DataPath(), tmp, ticked, installed, why)) {
             std::remove(answer.c_str());
             // Of the import window, which is open.
             pub_LANG::ShowReason(2, why);
@@ -142,3 +144,5 @@ void ServerExchange::Update() {
     pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
     pub_LANG::ShowMessage(13);
 }
+
+}  // namespace manager

@@ -14,12 +14,14 @@
 
 class QWidget;
 
+namespace manager {
+
 class ServerExchange : public QObject {
     Q_OBJECT
 public:
     // `window`: the owner of the login, transfer and import windows, which
     // must outlive the exchange.
-    ServerExchange(QWidget* window, std::unique_ptr<vandrel::CredentialStore> store, QObject* parent = nullptr);
+    ServerExchange(QWidget* window, std::unique_ptr<CredentialStore> store, QObject* parent = nullptr);
     ~ServerExchange() override;
 
     bool Login();
@@ -27,7 +29,7 @@ public:
     void Export(const std::string& code, const std::string& nodeText);
     void Update();
 
-    vandrel::CredentialStore& Store() { return *m_store; }
+    CredentialStore& Store() { return *m_store; }
 
 signals:
     // Imported station documents are in Data/, while the import window is
@@ -41,7 +43,9 @@ private:
     bool Pack(const std::string& file, const std::string& archive);
 
     QWidget* m_window;
-    std::unique_ptr<vandrel::CredentialStore> m_store;
+    std::unique_ptr<CredentialStore> m_store;
     std::string m_login;
     std::string m_password;  // for this run only, saved or not
 };
+
+}  // namespace manager

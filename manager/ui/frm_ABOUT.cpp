@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace manager {
+
 frm_ABOUT::frm_ABOUT(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_ABOUT"));
     auto* layout = new QGridLayout(this);
@@ -41,3 +43,5 @@ frm_ABOUT::frm_ABOUT(QWidget* parent) : QDialog(parent) {
     developer->setText(developer->text() + QString::number(QDate::currentDate().year()));
     setFixedWidth(520);
 }
+
+}  // namespace manager

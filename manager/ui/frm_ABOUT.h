@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+namespace manager {
+
 class frm_ABOUT : public QDialog {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ public:
 private:
     vandrel::FormScope m_form{"frm_ABOUT"};
 };
+
+}  // namespace manager

@@ -11,6 +11,8 @@
 
 using vandrel::Q;
 
+namespace manager {
+
 frm_HISTORY::frm_HISTORY(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_HISTORY"));
     auto* layout = new QVBoxLayout(this);
@@ -53,3 +55,5 @@ frm_HISTORY::frm_HISTORY(QWidget* parent) : QDialog(parent) {
         m_tv->topLevelItem(0)->setExpanded(true);
     }
 }
+
+}  // namespace manager

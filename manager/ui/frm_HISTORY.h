@@ -9,6 +9,8 @@
 
 class QTreeWidget;
 
+namespace manager {
+
 class frm_HISTORY : public QDialog {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ private:
     vandrel::FormScope m_form{"frm_HISTORY"};
     QTreeWidget* m_tv;
 };
+
+}  // namespace manager

@@ -12,6 +12,8 @@
 using vandrel::Q;
 using vandrel::S;
 
+namespace manager {
+
 frm_IMPORT::frm_IMPORT(const std::string& listPath, Send send, QWidget* parent)
     : QDialog(parent), m_listPath(listPath), m_send(std::move(send)) {
     setObjectName(QStringLiteral("frm_IMPORT"));
@@ -102,3 +104,5 @@ void frm_IMPORT::DoImport() {
     if (m_imported) pub_LANG::ShowMessage(1);
     done(m_imported ? QDialog::Accepted : QDialog::Rejected);
 }
+
+}  // namespace manager

@@ -12,6 +12,8 @@
 class QPushButton;
 class QTreeWidget;
 
+namespace manager {
+
 class frm_IMPORT : public QDialog {
     Q_OBJECT
 public:
@@ -34,9 +36,11 @@ private:
 
     vandrel::FormScope m_form{"frm_IMPORT"};
     std::string m_listPath;
-    vandrel::ImportList m_list;
+    ImportList m_list;
     Send m_send;
     QTreeWidget* m_lst;
     QPushButton* m_import;
     bool m_imported = false;
 };
+
+}  // namespace manager

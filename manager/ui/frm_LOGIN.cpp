@@ -14,7 +14,9 @@
 using vandrel::Q;
 using vandrel::S;
 
-frm_LOGIN::frm_LOGIN(vandrel::CredentialStore& store, QWidget* parent) : QDialog(parent), m_store(store) {
+namespace manager {
+
+frm_LOGIN::frm_LOGIN(CredentialStore& store, QWidget* parent) : QDialog(parent), m_store(store) {
     setObjectName(QStringLiteral("frm_LOGIN"));
     auto* grid = new QGridLayout(this);
     auto* title = new QLabel(this);
@@ -120,3 +122,5 @@ void frm_LOGIN::Confirm() {
     else if (m_store.Available()) m_store.Remove(LoginName());
     accept();
 }
+
+}  // namespace manager

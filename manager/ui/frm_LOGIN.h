@@ -17,10 +17,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace manager {
+
 class frm_LOGIN : public QDialog {
     Q_OBJECT
 public:
-    frm_LOGIN(vandrel::CredentialStore& store, QWidget* parent = nullptr);
+    frm_LOGIN(CredentialStore& store, QWidget* parent = nullptr);
 
     std::string LoginName() const;
     // The typed password, else the one remembered for the login shown.
@@ -47,7 +49,7 @@ private:
     void ShowRemembered();
 
     vandrel::FormScope m_form{"frm_LOGIN"};
-    vandrel::CredentialStore& m_store;
+    CredentialStore& m_store;
     QLineEdit* m_login;
     QLineEdit* m_password;
     QCheckBox* m_save;
@@ -56,3 +58,5 @@ private:
     std::string m_rememberedLogin;
     std::string m_remembered;
 };
+
+}  // namespace manager

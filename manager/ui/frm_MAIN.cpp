@@ -38,6 +38,8 @@
 using vandrel::Q;
 using vandrel::S;
 
+namespace manager {
+
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
@@ -72,9 +74,9 @@ void SetNodeImage(QTreeWidgetItem* item, bool selected) {
 
 }  // namespace
 
-frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store, QWidget* parent)
+frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<CredentialStore> store, QWidget* parent)
     : QMainWindow(parent), m_xml(xml) {
-    m_exchange = std::make_unique<ServerExchange>(this, store ? std::move(store) : vandrel::MakePlatformCredentialStore());
+    m_exchange = std::make_unique<ServerExchange>(this, store ? std::move(store) : MakePlatformCredentialStore());
     // Imported stations are listed at once, in the list the user left.
     connect(m_exchange.get(), &ServerExchange::StationsInstalled, this, [this] {
         BuildStationList();
@@ -457,3 +459,5 @@ bool frm_MAIN::eventFilter(QObject* watched, QEvent* event) {
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+}  // namespace manager

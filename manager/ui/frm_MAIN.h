@@ -20,6 +20,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace manager {
+
 class ServerExchange;
 
 class frm_MAIN : public QMainWindow {
@@ -27,7 +29,7 @@ class frm_MAIN : public QMainWindow {
 public:
     enum class Act { Copy, Import, Export, Delete, Test, Update, History, About };
     // `store` keeps a saved server password; the platform's store when null.
-    explicit frm_MAIN(cls_XML& xml, std::unique_ptr<vandrel::CredentialStore> store = nullptr,
+    explicit frm_MAIN(cls_XML& xml, std::unique_ptr<CredentialStore> store = nullptr,
                       QWidget* parent = nullptr);
     ~frm_MAIN() override;
 
@@ -84,3 +86,5 @@ private:
     vandrel::StatusBar* m_stb = nullptr;
     std::unique_ptr<ServerExchange> m_exchange;
 };
+
+}  // namespace manager

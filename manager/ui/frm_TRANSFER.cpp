@@ -15,7 +15,9 @@
 
 using vandrel::Q;
 
-frm_TRANSFER::frm_TRANSFER(vandrel::cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent)
+namespace manager {
+
+frm_TRANSFER::frm_TRANSFER(cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent)
     : QDialog(parent), m_transfer(transfer), m_mode(mode) {
     setObjectName(QStringLiteral("frm_TRANSFER"));
     // No close box: the request ends by itself or by "Перервати".
@@ -148,15 +150,15 @@ void frm_TRANSFER::Poll() {
 
 namespace {
 
-const char* NetworkTag(vandrel::NetworkReason why) {
+const char* NetworkTag(NetworkReason why) {
     namespace reason = vandrel::reason;
     switch (why) {
-    case vandrel::NetworkReason::Resolve: return reason::kNetResolve;
-    case vandrel::NetworkReason::Connect: return reason::kNetConnect;
-    case vandrel::NetworkReason::Timeout: return reason::kNetTimeout;
-    case vandrel::NetworkReason::Certificate: return reason::kNetCertificate;
-    case vandrel::NetworkReason::Empty: return reason::kNetEmpty;
-    case vandrel::NetworkReason::TooSlow: return reason::kNetSlow;
+    case NetworkReason::Resolve: return reason::kNetResolve;
+    case NetworkReason::Connect: return reason::kNetConnect;
+    case NetworkReason::Timeout: return reason::kNetTimeout;
+    case NetworkReason::Certificate: return reason::kNetCertificate;
+    case NetworkReason::Empty: return reason::kNetEmpty;
+    case NetworkReason::TooSlow: return reason::kNetSlow;
     default: return reason::kNetOther;
     }
 }
@@ -164,7 +166,6 @@ const char* NetworkTag(vandrel::NetworkReason why) {
 }  // namespace
 
 void frm_TRANSFER::ShowFailure() const {
-    using vandrel::TransferResult;
     namespace reason = vandrel::reason;
     // The reason in the user's language; what the server or the transfer
     // library said goes to the details only.
@@ -213,3 +214,5 @@ void frm_TRANSFER::Finish() {
     m_transfer.OnStateChange = nullptr;
     done(Succeeded() ? QDialog::Accepted : QDialog::Rejected);
 }
+
+}  // namespace manager

@@ -19,10 +19,12 @@
 class QLabel;
 class QPushButton;
 
+namespace manager {
+
 class frm_TRANSFER : public QDialog {
     Q_OBJECT
 public:
-    frm_TRANSFER(vandrel::cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent = nullptr);
+    frm_TRANSFER(cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent = nullptr);
 
     bool Succeeded() const { return m_transfer.Successfull() && !m_cancelled; }
     bool Cancelled() const { return m_cancelled; }
@@ -51,7 +53,7 @@ private:
     void ShowFailure() const;
 
     vandrel::FormScope m_form{"frm_TRANSFER"};
-    vandrel::cls_XMLHTTP_FileTransfer& m_transfer;
+    cls_XMLHTTP_FileTransfer& m_transfer;
     int m_mode;
     bool m_started = false;
     bool m_cancelled = false;
@@ -64,3 +66,5 @@ private:
     QPushButton* m_cancel;
     std::vector<QLabel*> m_pictures;
 };
+
+}  // namespace manager

@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace vandrel {
+namespace manager {
 namespace {
 
 class KeychainStore : public CredentialStore {
@@ -89,4 +89,4 @@ private:
 
 std::unique_ptr<CredentialStore> MakePlatformCredentialStore() { return std::make_unique<KeychainStore>(); }
 
-}  // namespace vandrel
+}  // namespace manager

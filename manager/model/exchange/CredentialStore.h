@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace vandrel {
+namespace manager {
 
 class CredentialStore {
 public:
@@ -21,4 +21,4 @@ public:
 // The platform's credential store, the service named after the installation.
 std::unique_ptr<CredentialStore> MakePlatformCredentialStore();
 
-}  // namespace vandrel
+}  // namespace manager

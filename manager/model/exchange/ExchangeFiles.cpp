@@ -14,16 +14,14 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+namespace number = vandrel::number;
+namespace reason = vandrel::reason;
 
-namespace vandrel {
-namespace {
-
-
-}  // namespace
+namespace manager {
 
 bool ImportList::Load(const std::string& path, std::string& error) {
-    XmlError xmlError;
-    m_doc = ParseXmlFile(path, {Blanks::Drop, true}, &xmlError);
+    vandrel::XmlError xmlError;
+    m_doc = vandrel::ParseXmlFile(path, {vandrel::Blanks::Drop, true}, &xmlError);
     if (!m_doc) {
         error = reason::Tagged(xmlError);
         return false;
@@ -31,63 +29,66 @@ bool ImportList::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-int ImportList::StationCount() const { return m_doc ? static_cast<int>(Select(m_doc.get(), "//STATION").size()) : 0; }
+int ImportList::StationCount() const {
+    return m_doc ? static_cast<int>(vandrel::Select(m_doc.get(), "//STATION").size()) : 0;
+}
 
 std::vector<OfferedStation> ImportList::NotPresent() const {
     std::vector<OfferedStation> out;
     if (!m_doc) return out;
     const auto types = pub_XML::LoadDic("STATION_TYPE");
     const std::string nameAttr = "NAME_FULL_" + pub_LANG::Code();
-    for (xmlNodePtr station : Select(m_doc.get(), "//STATION")) {
-        const std::string code = AttrOr(station, "CODE");
+    for (xmlNodePtr station : vandrel::Select(m_doc.get(), "//STATION")) {
+        const std::string code = vandrel::AttrOr(station, "CODE");
         if (!pub_PATH::IsValidStationCode(code)) continue;
         if (fs::exists(pub_PATH::StationFilePath(code))) continue;
         OfferedStation s;
         s.code = code;
-        const auto type = Attr(station, "TYPE_CODE_REF");
+        const auto type = vandrel::Attr(station, "TYPE_CODE_REF");
         const auto typeCode = type ? number::ParseInteger(*type) : std::nullopt;
         if (typeCode) s.typeName = pub_LANG::DicText(types.get(), *typeCode, "NAME", false);
-        s.name = IsValidXmlName(nameAttr) ? AttrOr(station, nameAttr.c_str()) : std::string();
+        s.name = vandrel::IsValidXmlName(nameAttr) ? vandrel::AttrOr(station, nameAttr.c_str()) : std::string();
         out.push_back(s);
     }
     return out;
 }
 
 bool ImportList::SaveChoice(const std::string& path, const std::vector<std::string>& codes, std::string& error) const {
-    XmlDoc out(xmlNewDoc(BAD_CAST "1.0"));
+    vandrel::XmlDoc out(xmlNewDoc(BAD_CAST "1.0"));
     xmlNodePtr body = xmlNewDocNode(out.get(), nullptr, BAD_CAST "BODY", nullptr);
     xmlDocSetRootElement(out.get(), body);
-    const auto stations = m_doc ? Select(m_doc.get(), "//STATION") : std::vector<xmlNodePtr>{};
+    const auto stations = m_doc ? vandrel::Select(m_doc.get(), "//STATION") : std::vector<xmlNodePtr>{};
     for (const std::string& code : codes) {
         if (!pub_PATH::IsValidStationCode(code)) continue;
         for (xmlNodePtr station : stations) {
-            if (AttrOr(station, "CODE") != code) continue;
+            if (vandrel::AttrOr(station, "CODE") != code) continue;
             xmlAddChild(body, xmlDocCopyNode(station, out.get(), 1));
             break;
         }
     }
     std::string bytes;
-    XmlError xmlError;
-    if (!SerializeDoc(out.get(), "windows-1251", bytes, &xmlError)) {
+    vandrel::XmlError xmlError;
+    if (!vandrel::SerializeDoc(out.get(), "windows-1251", bytes, &xmlError)) {
         error = reason::Tagged(xmlError);
         return false;
     }
     // A name the server sent with a letter windows-1251 does not have cannot
     // be written as a reference, and would go back as a broken document.
-    if (!ParseXmlMemory(bytes, path, {Blanks::Keep, true}, &xmlError)) {
+    if (!vandrel::ParseXmlMemory(bytes, path, {vandrel::Blanks::Keep, true}, &xmlError)) {
         error = xmlError.ToString();
         return false;
     }
-    return WriteFileAtomic(path, bytes, &error);
+    return vandrel::WriteFileAtomic(path, bytes, &error);
 }
 
 bool TakeImportList(const std::string& archive, const std::string& listPath, std::string& error) {
-    const std::string folder = PrivateFolder(fs::path(listPath).parent_path().string(), "ImportList");
-    const FolderRemoval cleanup(folder);
-    std::vector<ArchiveEntry> entries;
+    const std::string folder = vandrel::PrivateFolder(fs::path(listPath).parent_path().string(), "ImportList");
+    const vandrel::FolderRemoval cleanup(folder);
+    std::vector<vandrel::ArchiveEntry> entries;
     // The list and nothing else, and no larger than a list can be.
-    const auto onlyTheList = ExpectFiles([](const std::string& name) { return name == "import_list.xml"; }, ListFileLimit());
-    if (!UnpackPrivately(archive, folder, false, entries, error, -1, onlyTheList)) return false;
+    const auto onlyTheList =
+        vandrel::ExpectFiles([](const std::string& name) { return name == "import_list.xml"; }, vandrel::ListFileLimit());
+    if (!vandrel::UnpackPrivately(archive, folder, false, entries, error, -1, onlyTheList)) return false;
     const std::string unpacked = folder + "/import_list.xml";
     if (!fs::is_regular_file(fs::symlink_status(unpacked))) {
         error = reason::Tagged(reason::kAnswerNoList, "The archive holds no import_list.xml");
@@ -105,16 +106,17 @@ bool TakeImportList(const std::string& archive, const std::string& listPath, std
 bool InstallStations(const std::string& archive, const std::string& dataFolder, const std::string& tmpFolder,
                      const std::vector<std::string>& wanted, std::vector<std::string>& installed, std::string& error) {
     installed.clear();
-    const std::string folder = PrivateFolder(tmpFolder, "Import");
-    const FolderRemoval cleanup(folder);
-    std::vector<ArchiveEntry> entries;
+    const std::string folder = vandrel::PrivateFolder(tmpFolder, "Import");
+    const vandrel::FolderRemoval cleanup(folder);
+    std::vector<vandrel::ArchiveEntry> entries;
     // Documents of the stations asked for, each no larger than a station
     // document can be; anything else refuses the answer unpacked.
     const auto askedFor = [&wanted](const std::string& name) {
         const std::string code = pub_PATH::CodeFromFileName(name);
         return !code.empty() && name == code + "_TRA.xml" && std::find(wanted.begin(), wanted.end(), code) != wanted.end();
     };
-    if (!UnpackPrivately(archive, folder, false, entries, error, -1, ExpectFiles(askedFor, StationFileLimit()))) return false;
+    const auto onlyTheAsked = vandrel::ExpectFiles(askedFor, vandrel::StationFileLimit());
+    if (!vandrel::UnpackPrivately(archive, folder, false, entries, error, -1, onlyTheAsked)) return false;
 
     std::vector<std::pair<std::string, std::string>> moves;  // unpacked file, code
     for (const auto& e : fs::directory_iterator(folder)) {
@@ -135,7 +137,7 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
             return false;
         }
         const std::string local = (fs::path(dataFolder) / (code + "_TRA.xml")).string();
-        if (IsLockedOnDisk(local).value_or(false)) {
+        if (vandrel::IsLockedOnDisk(local).value_or(false)) {
             error = reason::Tagged(reason::kAnswerLocked, "The local document is open in an editor: " + code + "_TRA.xml");
             return false;
         }
@@ -153,4 +155,4 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
     return true;
 }
 
-}  // namespace vandrel
+}  // namespace manager

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vandrel {
+namespace manager {
 
 struct OfferedStation {
     std::string code;      // one to six digits
@@ -31,7 +31,7 @@ public:
     bool SaveChoice(const std::string& path, const std::vector<std::string>& codes, std::string& error) const;
 
 private:
-    XmlDoc m_doc;
+    vandrel::XmlDoc m_doc;
 };
 
 // Unpacks the downloaded import list archive privately and takes from it
@@ -52,4 +52,4 @@ bool TakeImportList(const std::string& archive, const std::string& listPath, std
 bool InstallStations(const std::string& archive, const std::string& dataFolder, const std::string& tmpFolder,
                      const std::vector<std::string>& wanted, std::vector<std::string>& installed, std::string& error);
 
-}  // namespace vandrel
+}  // namespace manager

@@ -18,7 +18,7 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
-namespace vandrel {
+namespace manager {
 
 struct cls_XMLHTTP_FileTransfer::Curl {
     CURLM* multi = nullptr;
@@ -114,17 +114,17 @@ bool cls_XMLHTTP_FileTransfer::IsSafeForPassword(const std::string& url) {
 
 bool cls_XMLHTTP_FileTransfer::UploadBody(const std::string& file, std::string& body, std::string& error) {
     std::string data;
-    if (!ReadWholeFile(file, data)) {
+    if (!vandrel::ReadWholeFile(file, data)) {
         error = "Cannot read " + file;
         return false;
     }
-    XmlDoc doc = ParseXmlMemory("<?xml version=\"1.0\" ?> <root/>", "", {});
+    vandrel::XmlDoc doc = vandrel::ParseXmlMemory("<?xml version=\"1.0\" ?> <root/>", "", {});
     xmlNodePtr root = xmlDocGetRootElement(doc.get());
     xmlNsPtr dt = xmlNewNs(root, BAD_CAST "urn:schemas-microsoft-com:datatypes", BAD_CAST "dt");
     const std::string base64 = QByteArray::fromStdString(data).toBase64().toStdString();
     xmlNodePtr fileNode = xmlNewTextChild(root, nullptr, BAD_CAST "FILE", BAD_CAST base64.c_str());
     xmlNewNsProp(fileNode, dt, BAD_CAST "dt", BAD_CAST "bin.base64");
-    return SerializeDoc(doc.get(), "UTF-8", body);
+    return vandrel::SerializeDoc(doc.get(), "UTF-8", body);
 }
 
 void cls_XMLHTTP_FileTransfer::SetState(int state) {
@@ -369,4 +369,4 @@ void cls_XMLHTTP_FileTransfer::Abort() {
     DropAnswerFile();
 }
 
-}  // namespace vandrel
+}  // namespace manager

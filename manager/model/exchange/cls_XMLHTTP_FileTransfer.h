@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-namespace vandrel {
+namespace manager {
 
 // How a request ended.
 enum class TransferResult {
@@ -134,4 +134,4 @@ private:
     std::chrono::steady_clock::time_point m_lastActivity;
 };
 
-}  // namespace vandrel
+}  // namespace manager
