@@ -8,10 +8,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 
 namespace vandrel {
@@ -28,6 +33,22 @@ QMessageBox::StandardButton ButtonOf(int answer) {
         case pub_LANG::kNo: return QMessageBox::No;
         default: return QMessageBox::NoButton;
     }
+}
+
+// A box as wide as its title needs, so that the window manager does not cut
+// it: Qt sizes a message box by its text alone, and our titles ("Завершення
+// роботи редактора маневрових районів...") are often longer than the text.
+// The title is measured in the bold face title bars use, with room for the
+// bar's icon and buttons; never wider than most of the screen.
+void FitTitle(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 120;
+    if (const QScreen* screen = box.screen()) width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 }  // namespace
@@ -69,6 +90,7 @@ int ShowMessageBox(const pub_LANG::Message& message, QWidget* parent) {
     }
     for (int a : layout.answers)
         if (a == pub_LANG::kCancel) box.setEscapeButton(ButtonOf(a));
+    FitTitle(box);
     box.exec();
     const auto it = answers.find(box.clickedButton());
     if (it != answers.end()) return it->second;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -187,6 +188,21 @@ TEST_F(Widgets, MessageBoxStylesAndAnswers) {
         QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     });
     EXPECT_EQ(vandrel::ShowMessageBox(m), pub_LANG::kNo);
+
+    // A title longer than the text: the box is wide enough for the title
+    // bar to show it whole.
+    m.title = "Завершення роботи редактора маневрових районів...";
+    m.text = "Файл заблокований.";
+    m.style = 16;
+    QTimer::singleShot(0, [title = QString::fromStdString(m.title)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QFont bold = box->font();
+        bold.setBold(true);
+        EXPECT_GT(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 60);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    EXPECT_EQ(vandrel::ShowMessageBox(m), pub_LANG::kOk);
 }
 
 TEST_F(Widgets, QtsOwnButtonsSpeakTheProgramsLanguage) {
