@@ -44,16 +44,24 @@ std::string TrackWithNorms() {
            "</CALC></CALCs></TRACK>";
 }
 
+// The station of TrackWithNorms in an installation with the templates the
+// documents are made from and the calculator's Ukrainian texts; every
+// question is answered yes.
+class DocumentsWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* part : {"Dot", "Xsl/WML", "Lang/Shoecalc.xml"}) install.CopyInstalled(part);
+        pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
+    }
+
+    sctest::StationInstall station{TrackWithNorms()};
+    vtest::ScratchInstall& install = station.Install();
+    vtest::MessageRecorder messages{pub_LANG::kYes};
+};
+
 }  // namespace
 
-TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
-    sctest::StationInstall station(TrackWithNorms());
-    vtest::ScratchInstall& install = station.Install();
-    install.CopyInstalled("Dot");
-    install.CopyInstalled("Xsl/WML");
-    install.CopyInstalled("Lang/Shoecalc.xml");
-    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
-    vtest::MessageRecorder messages(pub_LANG::kYes);
+TEST_F(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     // A viewer that records what it was given and ends at once, so that the
     // next document finds no viewer open.
     install.Write("viewer", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/viewed\"\n");
@@ -108,18 +116,11 @@ TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
 // from the profile window opens a LibreOffice window; while it is open the
 // next document is refused (public message 5), once it is closed the next
 // one goes ahead.
-TEST(DocumentsWindows, TheViewersWindowBlocksOnlyWhileItIsOpen) {
+TEST_F(DocumentsWindows, TheViewersWindowBlocksOnlyWhileItIsOpen) {
     const QString office = QStandardPaths::findExecutable("soffice");
     if (office.isEmpty()) GTEST_SKIP() << "no LibreOffice";
     vtest::VirtualDisplay display;
     if (!display.Available()) GTEST_SKIP() << "no Xvfb";
-    sctest::StationInstall station(TrackWithNorms());
-    vtest::ScratchInstall& install = station.Install();
-    install.CopyInstalled("Dot");
-    install.CopyInstalled("Xsl/WML");
-    install.CopyInstalled("Lang/Shoecalc.xml");
-    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
-    vtest::MessageRecorder messages(pub_LANG::kYes);
     pub_INI::SetIni("Pub", "Viewer", office.toStdString());
     const auto refusals = [&] {
         int n = 0;
