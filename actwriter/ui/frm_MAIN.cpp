@@ -65,14 +65,14 @@ frm_MAIN::frm_MAIN(actwriter::Session& session, QWidget* parent) : QMainWindow(p
     // The menu is not in a menu bar: it pops up over the act tree.
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mn_TRA"));
-    AddMenuItem(Act::Add, "mn_ADD");
-    AddMenuItem(Act::Delete, "mn_DEL");
+    m_actions.Add(Act::Add, m_menu, "mn_ADD");
+    m_actions.Add(Act::Delete, m_menu, "mn_DEL");
     m_menu->addSeparator();
-    AddMenuItem(Act::Up, "mn_UP");
-    AddMenuItem(Act::Down, "mn_DOWN");
+    m_actions.Add(Act::Up, m_menu, "mn_UP");
+    m_actions.Add(Act::Down, m_menu, "mn_DOWN");
     m_menu->addSeparator();
-    AddMenuItem(Act::Print, "mn_PRINT");
-    AddMenuItem(Act::Test, "mn_TEST");
+    m_actions.Add(Act::Print, m_menu, "mn_PRINT");
+    m_actions.Add(Act::Test, m_menu, "mn_TEST");
 
     m_tbr = addToolBar(QString());
     m_tbr->setObjectName(QStringLiteral("tbr"));
@@ -145,12 +145,6 @@ frm_MAIN::~frm_MAIN() {
     m_item = nullptr;
     if (m_act) m_act->close_DOT();
     m_act = nullptr;
-}
-
-QAction* frm_MAIN::AddMenuItem(Act id, const char* name) {
-    QAction* a = m_actions.Add(id, m_menu->addAction(QString()));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 QTreeWidgetItem* frm_MAIN::ActNode(const QString& key) const { return FindKey(m_tvTRA, key); }

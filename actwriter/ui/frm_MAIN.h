@@ -63,7 +63,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* AddMenuItem(Act id, const char* name);
     void SetCommands();
     void DisableCommands();
     void FillItemTree();

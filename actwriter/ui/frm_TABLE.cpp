@@ -71,20 +71,17 @@ frm_TABLE::frm_TABLE(cls_ITEM& item, QWidget* parent) : ItemDialog(parent), m_it
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("mn_ROW"));
     const auto divider = [this] { m_menu->addSeparator()->setObjectName(QStringLiteral("mn_DIV")); };
-    AddMenuItem(Act::Add, "mn_ADD");
-    AddMenuItem(Act::Delete, "mn_DEL");
-    AddMenuItem(Act::DeleteAll, "mn_DEL_all");
+    m_actions.Add(Act::Add, m_menu, "mn_ADD");
+    m_actions.Add(Act::Delete, m_menu, "mn_DEL");
+    m_actions.Add(Act::DeleteAll, m_menu, "mn_DEL_all");
     divider();
-    AddMenuItem(Act::Up, "mn_UP");
-    AddMenuItem(Act::Down, "mn_DOWN");
+    m_actions.Add(Act::Up, m_menu, "mn_UP");
+    m_actions.Add(Act::Down, m_menu, "mn_DOWN");
     divider();
-    AddMenuItem(Act::Norms, "mn_NORM");
+    m_actions.Add(Act::Norms, m_menu, "mn_NORM");
     // Saving and printing are toolbar commands only.
-    for (const auto& [id, name] : {std::pair{Act::Save, "mn_SAVE"}, std::pair{Act::Print, "mn_PRINT"}}) {
-        auto* a = m_actions.Add(id, new QAction(this));
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    }
+    m_actions.Add(Act::Save, this, "mn_SAVE");
+    m_actions.Add(Act::Print, this, "mn_PRINT");
 
     m_tbr = new QToolBar(this);
     m_tbr->setObjectName(QStringLiteral("tbr"));
@@ -200,12 +197,6 @@ frm_TABLE::~frm_TABLE() {
     if (m_closed) return;
     m_grid->setModel(nullptr);
     m_item.UnloadTableData();
-}
-
-QAction* frm_TABLE::AddMenuItem(Act id, const char* name) {
-    QAction* a = m_actions.Add(id, m_menu->addAction(QString()));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
 }
 
 

@@ -78,7 +78,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* AddMenuItem(Act id, const char* name);
     void BuildHeading();
     void SetupGrid();
     void LayoutGrid();

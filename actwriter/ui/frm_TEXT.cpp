@@ -51,11 +51,8 @@ frm_TEXT::frm_TEXT(cls_ITEM& item, bool note, QWidget* parent) : ItemDialog(pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (const auto& [id, name] : {std::pair{Act::Save, "mn_SAVE"}, std::pair{Act::Print, "mn_PRINT"}}) {
-        auto* a = m_actions.Add(id, new QAction(this));
-        a->setObjectName(QString::fromLatin1(name));
-        addAction(a);
-    }
+    m_actions.Add(Act::Save, this, "mn_SAVE");
+    m_actions.Add(Act::Print, this, "mn_PRINT");
     m_tbr = new QToolBar(this);
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

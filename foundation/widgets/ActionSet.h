@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QWidget>
 
 #include <map>
 
@@ -18,6 +19,15 @@ public:
     QAction* Add(Id id, QAction* action) {
         m_actions[id] = action;
         return action;
+    }
+    // A new item named `name` under `id`, at the end of `owner`'s items: of a
+    // menu, or of a window for a command without a menu of its own (its
+    // shortcut or its toolbar button). Owned by `owner`.
+    QAction* Add(Id id, QWidget* owner, const char* name) {
+        auto* action = new QAction(owner);
+        action->setObjectName(QString::fromLatin1(name));
+        owner->addAction(action);
+        return Add(id, action);
     }
     // The item of `id`; null for an id never added or an item already gone.
     QAction* operator[](Id id) const {

@@ -6,6 +6,7 @@
 #include "pub_LANG.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 namespace vandrel {
 
@@ -42,5 +43,16 @@ GuiProgram StartGuiProgram(const GuiProgramOptions& options) {
     if (options.onTerminate == OnTerminate::CloseWindows) CloseOnTerminate();
     return program;
 }
+
+std::vector<std::string> PositionalArguments(const QStringList& commandLine) {
+    QCommandLineParser parser;
+    // Options nobody declared are no error: they are left out.
+    parser.parse(commandLine);
+    std::vector<std::string> arguments;
+    for (const QString& argument : parser.positionalArguments()) arguments.push_back(argument.toStdString());
+    return arguments;
+}
+
+std::vector<std::string> PositionalArguments() { return PositionalArguments(QCoreApplication::arguments()); }
 
 }  // namespace vandrel

@@ -2,12 +2,16 @@
 // the platform, message boxes as the presenter of numbered messages, the
 // language of the settings (its texts and Qt's own), a request to end the
 // process that closes the windows as the user would, and, for a program that
-// runs once per installation, the check for a first instance.
+// runs once per installation, the check for a first instance. Also what the
+// programs started with a station take from their command line.
 #pragma once
+
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -54,6 +58,15 @@ public:
 
 private:
     friend GuiProgram StartGuiProgram(const GuiProgramOptions& options);
+
+// The arguments of `commandLine` (the program's name first) that are no
+// options, in order, as UTF-8: an argument that starts with "-", wherever it
+// stands, is passed over, up to a lone "--" after which every argument
+// counts. The program reads its station code and what follows from them.
+// Fails in no way: a command line of options only gives an empty list.
+std::vector<std::string> PositionalArguments(const QStringList& commandLine);
+// The same of the running application's command line.
+std::vector<std::string> PositionalArguments();
     std::unique_ptr<SingleInstance> m_instance;
     std::string m_langCode;
     bool m_alreadyRunning = false;
@@ -64,5 +77,14 @@ private:
 // missing language file leaves the texts empty and Qt's texts its defaults;
 // a second instance is reported through AlreadyRunning().
 GuiProgram StartGuiProgram(const GuiProgramOptions& options);
+
+// The arguments of `commandLine` (the program's name first) that are no
+// options, in order, as UTF-8: an argument that starts with "-", wherever it
+// stands, is passed over, up to a lone "--" after which every argument
+// counts. The program reads its station code and what follows from them.
+// Fails in no way: a command line of options only gives an empty list.
+std::vector<std::string> PositionalArguments(const QStringList& commandLine);
+// The same of the running application's command line.
+std::vector<std::string> PositionalArguments();
 
 }  // namespace vandrel

@@ -107,12 +107,28 @@ public:
         install.Write("Tmp/craft/MANIFEST.sig", std::string(sigHex) + "\n");
         const std::string archive = install.Path("Tmp/Update crafted.7z");
         fs::remove(archive);
-        QProcess p;
-        p.setWorkingDirectory(QString::fromStdString(folder));
-        p.start(VANDREL_ARCHIVER, QStringList{"a", "-t7z", QString::fromStdString(archive), "MANIFEST", "MANIFEST.sig"} << names);
-        p.waitForFinished(60000);
+        Archive("Tmp/craft", QStringList{"a", "-t7z", QString::fromStdString(archive), "MANIFEST", "MANIFEST.sig"} << names);
         fs::remove_all(folder);
         return archive;
+    }
+
+    // A good update with `path`, as the archiver finds it from the folder
+    // `from` (below the installation), added behind its manifest's back;
+    // `options` go to the archiver.
+    std::string SmuggleIntoUpdate(const std::string& from, const QString& path, const QStringList& options = {}) {
+        const std::string archive = MakeUpdate();
+        Archive(from, QStringList{"a", "-t7z"} << options << QString::fromStdString(archive) << path);
+        return archive;
+    }
+
+    // Runs the real archiver in `folder` (below the installation, made when
+    // missing) to its end.
+    void Archive(const std::string& folder, const QStringList& arguments) {
+        fs::create_directories(install.Path(folder));
+        QProcess p;
+        p.setWorkingDirectory(QString::fromStdString(install.Path(folder)));
+        p.start(VANDREL_ARCHIVER, arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
     }
 
     vtest::ScratchInstall install{"Stelvar"};
@@ -176,32 +192,16 @@ TEST_F(Launcher, AnUpdateThatFailsItsChecksIsRefusedWhole) {
          }},
         {"signed with another key", [](Launcher& t) { return t.MakeUpdate("stranger"); }},
         {"a file the manifest does not list", [](Launcher& t) {
-             const std::string archive = t.MakeUpdate();
              t.install.Write("Tmp/extra/Shoecalc", "smuggled");
-             QProcess p;
-             p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/extra")));
-             p.start(VANDREL_ARCHIVER, {"a", "-t7z", QString::fromStdString(archive), "Shoecalc"});
-             p.waitForFinished(60000);
-             return archive;
+             return t.SmuggleIntoUpdate("Tmp/extra", "Shoecalc");
          }},
         {"a file of another size than its manifest gives", [](Launcher& t) {
-             const std::string archive = t.MakeUpdate();
              t.install.Write("Tmp/bigger/Actwriter", "a new program, and then some");
-             QProcess p;
-             p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/bigger")));
-             p.start(VANDREL_ARCHIVER, {"a", "-t7z", QString::fromStdString(archive), "Actwriter"});
-             p.waitForFinished(60000);
-             return archive;
+             return t.SmuggleIntoUpdate("Tmp/bigger", "Actwriter");
          }},
         {"a path leaving the installation", [](Launcher& t) {
-             const std::string archive = t.MakeUpdate();
              t.install.Write("Tmp/deep/evil", "outside");
-             fs::create_directories(t.install.Path("Tmp/deep/x"));
-             QProcess p;
-             p.setWorkingDirectory(QString::fromStdString(t.install.Path("Tmp/deep/x")));
-             p.start(VANDREL_ARCHIVER, {"a", "-t7z", "-spf", QString::fromStdString(archive), "../evil"});
-             p.waitForFinished(60000);
-             return archive;
+             return t.SmuggleIntoUpdate("Tmp/deep/x", "../evil", {"-spf"});
          }},
         {"no public key in the installation", [](Launcher& t) {
              const std::string archive = t.MakeUpdate();

@@ -87,20 +87,20 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<CredentialStore> store, QWidget
 
     QMenu* station = menuBar()->addMenu(QString());
     station->setObjectName(QStringLiteral("mn_STATION"));
-    AddMenuItem(station, Act::Copy, "mn_COPY");
-    AddMenuItem(station, Act::Import, "mn_IMPORT");
+    m_actions.Add(Act::Copy, station, "mn_COPY");
+    m_actions.Add(Act::Import, station, "mn_IMPORT");
     station->addSeparator()->setObjectName(QStringLiteral("mn_DIV1"));
-    AddMenuItem(station, Act::Export, "mn_EXPORT");
-    AddMenuItem(station, Act::Delete, "mn_DELETE");
+    m_actions.Add(Act::Export, station, "mn_EXPORT");
+    m_actions.Add(Act::Delete, station, "mn_DELETE");
     QMenu* other = menuBar()->addMenu(QString());
     other->setObjectName(QStringLiteral("mn_OTHER"));
-    AddMenuItem(other, Act::Test, "mn_TEST");
+    m_actions.Add(Act::Test, other, "mn_TEST");
     other->addSeparator()->setObjectName(QStringLiteral("mn_DIV2"));
-    AddMenuItem(other, Act::Update, "mn_UPDATE");
+    m_actions.Add(Act::Update, other, "mn_UPDATE");
     QMenu* info = menuBar()->addMenu(QString());
     info->setObjectName(QStringLiteral("mn_INFO"));
-    AddMenuItem(info, Act::History, "mn_HISTORY");
-    AddMenuItem(info, Act::About, "mn_ABOUT");
+    m_actions.Add(Act::History, info, "mn_HISTORY");
+    m_actions.Add(Act::About, info, "mn_ABOUT");
 
     m_tbr = addToolBar(QString());
     m_tbr->setObjectName(QStringLiteral("tbr"));
@@ -162,11 +162,6 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<CredentialStore> store, QWidget
 
 frm_MAIN::~frm_MAIN() = default;
 
-QAction* frm_MAIN::AddMenuItem(QMenu* menu, Act id, const char* name) {
-    QAction* a = m_actions.Add(id, menu->addAction(QString()));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
 
 
 QTreeWidgetItem* frm_MAIN::StationNode(const QString& key) const {

@@ -69,7 +69,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* AddMenuItem(QMenu* menu, Act id, const char* name);
     bool StationSelected() const;
     QString SelectedStationKey() const;
 

@@ -45,22 +45,24 @@ std::string TrackWithNorms() {
            "</CALC></CALCs></TRACK>";
 }
 
-// The templates, their transforms and the calculator's language file in the
-// installation, the language loaded.
-void WithTemplates(vtest::ScratchInstall& install) {
-    install.CopyInstalled("Dot");
-    install.CopyInstalled("Xsl/WML");
-    install.CopyInstalled("Lang/Shoecalc.xml");
-    pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
-}
+// The station of TrackWithNorms in an installation with the templates the
+// documents are made from and the calculator's Ukrainian texts; every
+// question is answered yes.
+class DocumentsWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* part : {"Dot", "Xsl/WML", "Lang/Shoecalc.xml"}) install.CopyInstalled(part);
+        pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
+    }
+
+    sctest::StationInstall station{TrackWithNorms()};
+    vtest::ScratchInstall& install = station.Install();
+    vtest::MessageRecorder messages{pub_LANG::kYes};
+};
 
 }  // namespace
 
-TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
-    sctest::StationInstall station(TrackWithNorms());
-    vtest::ScratchInstall& install = station.Install();
-    WithTemplates(install);
-    vtest::MessageRecorder messages(pub_LANG::kYes);
+TEST_F(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     // A viewer that records what it was given and ends at once, so that the
     // next document finds no viewer open.
     install.Write("viewer", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/viewed\"\n");
@@ -109,11 +111,7 @@ TEST(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     EXPECT_NE(vtest::ReadFile(install.Path("viewed")).find("(10)"), std::string::npos);
 }
 
-TEST(DocumentsWindows, AMissingViewerOrTemplateIsTold) {
-    sctest::StationInstall station(TrackWithNorms());
-    vtest::ScratchInstall& install = station.Install();
-    WithTemplates(install);
-    vtest::MessageRecorder messages(pub_LANG::kYes);
+TEST_F(DocumentsWindows, AMissingViewerOrTemplateIsTold) {
     cls_XML doc;
     cls_TRACK t;
     ASSERT_TRUE(station.Open(doc, t));
@@ -142,15 +140,11 @@ TEST(DocumentsWindows, AMissingViewerOrTemplateIsTold) {
 // from the profile window opens a LibreOffice window; while it is open the
 // next document is refused (public message 5), once it is closed the next
 // one goes ahead.
-TEST(DocumentsWindows, TheViewersWindowBlocksOnlyWhileItIsOpen) {
+TEST_F(DocumentsWindows, TheViewersWindowBlocksOnlyWhileItIsOpen) {
     const QString office = QStandardPaths::findExecutable("soffice");
     if (office.isEmpty()) GTEST_SKIP() << "no LibreOffice";
     vtest::VirtualDisplay display;
     if (!display.Available()) GTEST_SKIP() << "no Xvfb";
-    sctest::StationInstall station(TrackWithNorms());
-    vtest::ScratchInstall& install = station.Install();
-    WithTemplates(install);
-    vtest::MessageRecorder messages(pub_LANG::kYes);
     pub_INI::SetIni("Pub", "Viewer", office.toStdString());
     const auto refusals = [&] {
         int n = 0;

@@ -169,10 +169,10 @@ TEST_F(Shoecalc, ANewTrackOpensWithEmptyTablesAndState0) {
     EXPECT_TRUE(w.windowTitle().startsWith("Ковилар: ")) << w.windowTitle().toStdString();
     EXPECT_TRUE(w.windowTitle().endsWith("Колія №7"));
     EXPECT_EQ(w.Table(frm_PROFILE::Marks)->headerItem()->text(4), "Відмітка");
-    EXPECT_TRUE(w.Action("mn_ADD")->isEnabled());
-    EXPECT_FALSE(w.Action("mn_EDIT")->isEnabled());
+    EXPECT_TRUE(w.Action(frm_PROFILE::Act::Add)->isEnabled());
+    EXPECT_FALSE(w.Action(frm_PROFILE::Act::Edit)->isEnabled());
     w.ShowTab(frm_PROFILE::Calcs);
-    EXPECT_FALSE(w.Action("mn_ADD")->isEnabled()) << "no calculation before the profile is ready";
+    EXPECT_FALSE(w.Action(frm_PROFILE::Act::Add)->isEnabled()) << "no calculation before the profile is ready";
 }
 
 TEST_F(Shoecalc, EachTabShowsItsOwnItems) {
@@ -190,12 +190,12 @@ TEST_F(Shoecalc, EachTabShowsItsOwnItems) {
     };
     for (const auto& c : cases) {
         w.ShowTab(c.tab);
-        EXPECT_EQ(w.Action("mn_EDIT")->isVisible(), c.edit) << c.tab;
-        EXPECT_EQ(w.Action("mn_UP")->isVisible(), c.move) << c.tab;
-        EXPECT_EQ(w.Action("mn_DOWN")->isVisible(), c.move) << c.tab;
-        EXPECT_EQ(w.Action("mn_DIV1")->isVisible(), c.move) << c.tab;
-        EXPECT_EQ(w.Action("mn_PRINT")->isVisible(), c.sample) << c.tab;
-        EXPECT_EQ(w.Action("mn_DIV2")->isVisible(), c.sample) << c.tab;
+        EXPECT_EQ(w.Action(frm_PROFILE::Act::Edit)->isVisible(), c.edit) << c.tab;
+        EXPECT_EQ(w.Action(frm_PROFILE::Act::Up)->isVisible(), c.move) << c.tab;
+        EXPECT_EQ(w.Action(frm_PROFILE::Act::Down)->isVisible(), c.move) << c.tab;
+        EXPECT_EQ(w.Action(frm_PROFILE::Act::Div1)->isVisible(), c.move) << c.tab;
+        EXPECT_EQ(w.Action(frm_PROFILE::Act::Print)->isVisible(), c.sample) << c.tab;
+        EXPECT_EQ(w.Action(frm_PROFILE::Act::Div2)->isVisible(), c.sample) << c.tab;
         EXPECT_EQ(Button("EDIT")->isVisible(), c.edit) << c.tab;
         EXPECT_EQ(Button("UP")->isVisible(), c.move) << c.tab;
         EXPECT_EQ(Button("PRINT")->isVisible(), c.sample) << c.tab;
@@ -204,12 +204,12 @@ TEST_F(Shoecalc, EachTabShowsItsOwnItems) {
     }
     // Moving follows the selected row.
     w.SelectRow(frm_PROFILE::Calcs, 0);
-    EXPECT_FALSE(w.Action("mn_UP")->isEnabled());
-    EXPECT_TRUE(w.Action("mn_DOWN")->isEnabled());
-    EXPECT_EQ(Button("DOWN")->toolTip(), w.Action("mn_DOWN")->text());
+    EXPECT_FALSE(w.Action(frm_PROFILE::Act::Up)->isEnabled());
+    EXPECT_TRUE(w.Action(frm_PROFILE::Act::Down)->isEnabled());
+    EXPECT_EQ(Button("DOWN")->toolTip(), w.Action(frm_PROFILE::Act::Down)->text());
     w.SelectRow(frm_PROFILE::Calcs, 1);
-    EXPECT_TRUE(w.Action("mn_UP")->isEnabled());
-    EXPECT_FALSE(w.Action("mn_DOWN")->isEnabled());
+    EXPECT_TRUE(w.Action(frm_PROFILE::Act::Up)->isEnabled());
+    EXPECT_FALSE(w.Action(frm_PROFILE::Act::Down)->isEnabled());
     // The areas table lists the marks lying on each area.
     EXPECT_EQ(w.Table(frm_PROFILE::Areas)->topLevelItem(0)->text(5), "стр. 1 (0,0 м); г.с. 1 (40,0 м)");
     EXPECT_EQ(w.Table(frm_PROFILE::Calcs)->topLevelItem(1)->text(4), "стр. 1");
@@ -221,10 +221,10 @@ TEST_F(Shoecalc, With255MarksNothingMoreCanBeAdded) {
     Install(Track(1, marks, {{254, 0}}));
     frm_PROFILE& w = Open();
     ASSERT_EQ(w.Table(frm_PROFILE::Marks)->topLevelItemCount(), 255);
-    EXPECT_FALSE(w.Action("mn_ADD")->isEnabled());
+    EXPECT_FALSE(w.Action(frm_PROFILE::Act::Add)->isEnabled());
     EXPECT_FALSE(Button("ADD")->isEnabled());
     w.ShowTab(frm_PROFILE::Areas);
-    EXPECT_TRUE(w.Action("mn_ADD")->isEnabled());
+    EXPECT_TRUE(w.Action(frm_PROFILE::Act::Add)->isEnabled());
 }
 
 TEST_F(Shoecalc, ChangingTheProfileOfATrackWithCalculationsAsksAndEmptiesThem) {
@@ -357,7 +357,7 @@ TEST_F(Shoecalc, TheDirectionAndTheMarksFollowEachOther) {
     EXPECT_EQ(dialog.ToPosition(), 4);
     EXPECT_EQ(dialog.Direction(), 1);
     EXPECT_EQ(dialog.ChosenProfile(), 4) << "the computed type of the crest comes first";
-    EXPECT_FALSE(dialog.Action("mn_GRAPHIC")->isEnabled()) << "no graphical method for a crest";
+    EXPECT_FALSE(dialog.Action(frm_CALC::Act::Graphical)->isEnabled()) << "no graphical method for a crest";
 
     // A from mark above the to mark turns the direction and keeps the marks.
     dialog.ChooseTo(3);
@@ -392,19 +392,19 @@ TEST_F(Shoecalc, WhichMethodsTheDialogOffers) {
     Open(1);
     frm_CALC dialog(*track);
     ASSERT_EQ(dialog.ChosenProfile(), 2);
-    EXPECT_TRUE(dialog.Action("mn_MAXGRAD")->isEnabled());
-    EXPECT_TRUE(dialog.Action("mn_GRAPHIC")->isEnabled());
+    EXPECT_TRUE(dialog.Action(frm_CALC::Act::MaxGradient)->isEnabled());
+    EXPECT_TRUE(dialog.Action(frm_CALC::Act::Graphical)->isEnabled());
     // Any locomotive takes the method from the steepest element away.
-    ASSERT_GE(dialog.List("cbx_LOCO")->count(), 2);
-    for (int i = 1; i < dialog.List("cbx_LOCO")->count(); ++i) {
+    ASSERT_GE(dialog.LocoList()->count(), 2);
+    for (int i = 1; i < dialog.LocoList()->count(); ++i) {
         dialog.ChooseLoco(i);
-        EXPECT_FALSE(dialog.Action("mn_MAXGRAD")->isEnabled()) << i;
+        EXPECT_FALSE(dialog.Action(frm_CALC::Act::MaxGradient)->isEnabled()) << i;
     }
     dialog.ChooseLoco(0);
-    EXPECT_TRUE(dialog.Action("mn_MAXGRAD")->isEnabled());
+    EXPECT_TRUE(dialog.Action(frm_CALC::Act::MaxGradient)->isEnabled());
     // So does a stretch that is not the whole track.
     dialog.ChooseTo(3);
-    EXPECT_FALSE(dialog.Action("mn_MAXGRAD")->isEnabled());
+    EXPECT_FALSE(dialog.Action(frm_CALC::Act::MaxGradient)->isEnabled());
 }
 
 TEST_F(Shoecalc, ARunIsStoredOnceSelectedAsTheLastRowBeforeItsReport) {
@@ -563,7 +563,7 @@ TEST_F(Shoecalc, TheSmallDialogsAndTheSample) {
     }
     // The sample of item 3.10 stops at its template, with public message 2.
     w.ShowTab(frm_PROFILE::Calcs);
-    ASSERT_TRUE(w.Action("mn_PRINT")->isEnabled());
+    ASSERT_TRUE(w.Action(frm_PROFILE::Act::Print)->isEnabled());
     w.MakeSample();
     ASSERT_EQ(Shown(), std::vector<int>{2});
     EXPECT_NE(messages.messages[0].text.find("dot_TRA_EXAMPLE.xml"), std::string::npos);

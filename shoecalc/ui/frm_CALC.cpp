@@ -48,16 +48,14 @@ frm_CALC::frm_CALC(cls_TRACK& track, QWidget* parent) : QDialog(parent), m_track
     m_raw->setObjectName(QStringLiteral("mn_RAW"));
     m_calc = bar->addMenu(QString());
     m_calc->setObjectName(QStringLiteral("mn_CALC"));
-    auto item = [](QMenu* menu, const char* name) {
-        QAction* a = menu->addAction(QString());
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
+    const auto item = [this](Act id, QMenu* menu, const char* name, auto run) {
+        connect(m_actions.Add(id, menu, name), &QAction::triggered, this, run);
     };
-    connect(item(m_raw, "mn_PROFILE"), &QAction::triggered, this, [this] { ShowInitialData(1); });
-    connect(item(m_raw, "mn_RAW_DATA"), &QAction::triggered, this, [this] { ShowInitialData(2); });
-    connect(item(m_calc, "mn_CLASSIC"), &QAction::triggered, this, [this] { Run(shoecalc::Method::Classical); });
-    connect(item(m_calc, "mn_GRAPHIC"), &QAction::triggered, this, [this] { Run(shoecalc::Method::Graphical); });
-    connect(item(m_calc, "mn_MAXGRAD"), &QAction::triggered, this, [this] { Run(shoecalc::Method::MaxGradient); });
+    item(Act::Profile, m_raw, "mn_PROFILE", [this] { ShowInitialData(1); });
+    item(Act::RawData, m_raw, "mn_RAW_DATA", [this] { ShowInitialData(2); });
+    item(Act::Classical, m_calc, "mn_CLASSIC", [this] { Run(shoecalc::Method::Classical); });
+    item(Act::Graphical, m_calc, "mn_GRAPHIC", [this] { Run(shoecalc::Method::Graphical); });
+    item(Act::MaxGradient, m_calc, "mn_MAXGRAD", [this] { Run(shoecalc::Method::MaxGradient); });
 
     auto frame = [&](const char* name) {
         auto* box = new QGroupBox(this);
@@ -139,9 +137,6 @@ QComboBox* frm_CALC::AddList(QFormLayout* form, QWidget* parent, const char* nam
     form->addRow(l, list);
     return list;
 }
-
-QAction* frm_CALC::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
-QComboBox* frm_CALC::List(const char* name) const { return findChild<QComboBox*>(QString::fromLatin1(name)); }
 
 int frm_CALC::FromPosition() const { return m_from->currentIndex() + 1; }
 int frm_CALC::ToPosition() const { return m_to->currentIndex() + 1; }
@@ -241,13 +236,14 @@ void frm_CALC::Rebuild() {
 }
 
 void frm_CALC::OnProfileChosen() {
-    Action("mn_GRAPHIC")->setEnabled(ChosenProfile() != 4);
+    Action(Act::Graphical)->setEnabled(ChosenProfile() != 4);
     EnableMaxGradient();
 }
 
 void frm_CALC::EnableMaxGradient() {
-    Action("mn_MAXGRAD")->setEnabled(shoecalc::WhyNoMaxGradient(m_track, m_part, FromPosition(), ToPosition(),
-                                                                ChosenProfile()) == shoecalc::MaxGradientRefusal::None);
+    Action(Act::MaxGradient)
+        ->setEnabled(shoecalc::WhyNoMaxGradient(m_track, m_part, FromPosition(), ToPosition(), ChosenProfile()) ==
+                     shoecalc::MaxGradientRefusal::None);
 }
 
 shoecalc::DocumentSource frm_CALC::Source(cls_PART& part, const cls_CALC* record) const {

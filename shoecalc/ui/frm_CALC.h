@@ -7,6 +7,7 @@
 // choice as the user does.
 #pragma once
 
+#include "ActionSet.h"
 #include "CalculationChoice.h"
 #include "FormTexts.h"
 #include "ShoecalcDocuments.h"
@@ -29,6 +30,7 @@ class cls_TRACK;
 class frm_CALC : public QDialog {
     Q_OBJECT
 public:
+    enum class Act { Profile, RawData, Classical, Graphical, MaxGradient };
     // The track must be ready and outlive the dialog.
     explicit frm_CALC(cls_TRACK& track, QWidget* parent = nullptr);
     ~frm_CALC() override;
@@ -63,8 +65,8 @@ public:
     // The record calculated last, with its zones; null before the first run.
     const cls_CALC* Current() const { return m_current.get(); }
 
-    QAction* Action(const char* name) const;
-    QComboBox* List(const char* name) const;
+    QAction* Action(Act id) const { return m_actions[id]; }
+    QComboBox* LocoList() const { return m_loco; }
     QListWidget* FormulaList() const { return m_formula; }
 
 private:
@@ -84,6 +86,7 @@ private:
     shoecalc::DocumentSource Source(cls_PART& part, const cls_CALC* record) const;
 
     vandrel::FormScope m_form{"frm_CALC"};
+    vandrel::ActionSet<Act> m_actions;
     cls_TRACK& m_track;
     cls_PART m_part;
     std::unique_ptr<cls_CALC> m_current;

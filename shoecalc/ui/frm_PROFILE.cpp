@@ -37,9 +37,9 @@ QTreeWidgetItem* Row(QTreeWidget* list, const QStringList& cells) {
     return item;
 }
 
-QString DefaultChooseDrawingFile(QWidget* owner) {
-    return QFileDialog::getSaveFileName(owner, owner->findChild<QAction*>(QStringLiteral("mn_SAVE_DRAWING"))->text(),
-                                        QString(), QStringLiteral("SVG (*.svg);;PNG (*.png)"));
+// `title`: the caption of the save command.
+QString DefaultChooseDrawingFile(QWidget* owner, const QString& title) {
+    return QFileDialog::getSaveFileName(owner, title, QString(), QStringLiteral("SVG (*.svg);;PNG (*.png)"));
 }
 
 }  // namespace
@@ -47,41 +47,46 @@ QString DefaultChooseDrawingFile(QWidget* owner) {
 frm_PROFILE::frm_PROFILE(cls_TRACK& track, QWidget* parent) : QMainWindow(parent), m_track(track) {
     setObjectName(QStringLiteral("frm_PROFILE"));
     runDialog = [](QDialog& d) { return d.exec(); };
-    chooseDrawingFile = DefaultChooseDrawingFile;
+    chooseDrawingFile = [this](QWidget* owner) {
+        return DefaultChooseDrawingFile(owner, Action(Act::SaveDrawing)->text());
+    };
 
     m_data = menuBar()->addMenu(QString());
     m_data->setObjectName(QStringLiteral("mn_DATA"));
-    AddMenuItem(m_data, "mn_ADD");
-    AddMenuItem(m_data, "mn_EDIT");
-    AddMenuItem(m_data, "mn_DEL");
-    m_data->addSeparator()->setObjectName(QStringLiteral("mn_DIV1"));
-    AddMenuItem(m_data, "mn_UP");
-    AddMenuItem(m_data, "mn_DOWN");
-    m_data->addSeparator()->setObjectName(QStringLiteral("mn_DIV2"));
-    AddMenuItem(m_data, "mn_PRINT");
+    m_actions.Add(Act::Add, m_data, "mn_ADD");
+    m_actions.Add(Act::Edit, m_data, "mn_EDIT");
+    m_actions.Add(Act::Delete, m_data, "mn_DEL");
+    m_actions.Add(Act::Div1, m_data->addSeparator())->setObjectName(QStringLiteral("mn_DIV1"));
+    m_actions.Add(Act::Up, m_data, "mn_UP");
+    m_actions.Add(Act::Down, m_data, "mn_DOWN");
+    m_actions.Add(Act::Div2, m_data->addSeparator())->setObjectName(QStringLiteral("mn_DIV2"));
+    m_actions.Add(Act::Print, m_data, "mn_PRINT");
     QMenu* view = menuBar()->addMenu(QString());
     view->setObjectName(QStringLiteral("mn_VIEW"));
-    AddMenuItem(view, "mn_SAVE_DRAWING");
+    m_actions.Add(Act::SaveDrawing, view, "mn_SAVE_DRAWING");
     QMenu* info = menuBar()->addMenu(QString());
     info->setObjectName(QStringLiteral("mn_INFO"));
-    AddMenuItem(info, "mn_PARAM");
+    m_actions.Add(Act::Parameters, info, "mn_PARAM");
     info->addSeparator()->setObjectName(QStringLiteral("mn_DIV3"));
-    AddMenuItem(info, "mn_ABOUT");
+    m_actions.Add(Act::About, info, "mn_ABOUT");
 
     m_tbr = addToolBar(QString());
     m_tbr->setObjectName(QStringLiteral("tbr"));
     m_tbr->setMovable(false);
     m_tbr->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (const char* key : {"ADD", "EDIT", "DEL", "|1", "UP", "DOWN", "|2", "PRINT"}) {
+    const std::pair<const char*, Act> buttons[] = {
+        {"ADD", Act::Add}, {"EDIT", Act::Edit}, {"DEL", Act::Delete}, {"|1", Act::BarDiv1},
+        {"UP", Act::Up},   {"DOWN", Act::Down}, {"|2", Act::BarDiv2}, {"PRINT", Act::Print}};
+    for (const auto& [key, id] : buttons) {
         if (key[0] == '|') {
             // Separators follow the menu's: shown on the tabs that show it.
-            QAction* s = m_tbr->addSeparator();
+            QAction* s = m_actions.Add(id, m_tbr->addSeparator());
             s->setObjectName(QStringLiteral("tbr_DIV%1").arg(QLatin1Char(key[1])));
             continue;
         }
         QAction* button = m_tbr->addAction(vandrel::ImageIcon(key), QString());
         button->setProperty("key", QString::fromLatin1(key));
-        vandrel::MirrorMenuItem(button, Action((std::string("mn_") + key).c_str()));
+        vandrel::MirrorMenuItem(button, Action(id));
     }
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -102,7 +107,7 @@ frm_PROFILE::frm_PROFILE(cls_TRACK& track, QWidget* parent) : QMainWindow(parent
         connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { RefreshWindow(); });
         if (i != Calcs)
             connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
-                if (Action("mn_EDIT")->isEnabled()) Edit();
+                if (Action(Act::Edit)->isEnabled()) Edit();
             });
         m_lists[i] = list;
         m_tabs->addTab(list, QString());
@@ -125,15 +130,15 @@ frm_PROFILE::frm_PROFILE(cls_TRACK& track, QWidget* parent) : QMainWindow(parent
                       Q(pub_LANG::ControlText(m_form.Name(), "pic_PROFILE(LENGTH)")),
                       Q(pub_LANG::ControlText(m_form.Name(), "pic_PROFILE(NORM)"))});
 
-    connect(Action("mn_ADD"), &QAction::triggered, this, &frm_PROFILE::Add);
-    connect(Action("mn_EDIT"), &QAction::triggered, this, &frm_PROFILE::Edit);
-    connect(Action("mn_DEL"), &QAction::triggered, this, &frm_PROFILE::Delete);
-    connect(Action("mn_UP"), &QAction::triggered, this, &frm_PROFILE::MoveUp);
-    connect(Action("mn_DOWN"), &QAction::triggered, this, &frm_PROFILE::MoveDown);
-    connect(Action("mn_PRINT"), &QAction::triggered, this, &frm_PROFILE::MakeSample);
-    connect(Action("mn_PARAM"), &QAction::triggered, this, &frm_PROFILE::ShowParameters);
-    connect(Action("mn_ABOUT"), &QAction::triggered, this, &frm_PROFILE::ShowAbout);
-    connect(Action("mn_SAVE_DRAWING"), &QAction::triggered, this, &frm_PROFILE::SaveDrawing);
+    connect(Action(Act::Add), &QAction::triggered, this, &frm_PROFILE::Add);
+    connect(Action(Act::Edit), &QAction::triggered, this, &frm_PROFILE::Edit);
+    connect(Action(Act::Delete), &QAction::triggered, this, &frm_PROFILE::Delete);
+    connect(Action(Act::Up), &QAction::triggered, this, &frm_PROFILE::MoveUp);
+    connect(Action(Act::Down), &QAction::triggered, this, &frm_PROFILE::MoveDown);
+    connect(Action(Act::Print), &QAction::triggered, this, &frm_PROFILE::MakeSample);
+    connect(Action(Act::Parameters), &QAction::triggered, this, &frm_PROFILE::ShowParameters);
+    connect(Action(Act::About), &QAction::triggered, this, &frm_PROFILE::ShowAbout);
+    connect(Action(Act::SaveDrawing), &QAction::triggered, this, &frm_PROFILE::SaveDrawing);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         RefreshWindow();
         Table(CurrentTab())->setFocus();
@@ -148,13 +153,6 @@ frm_PROFILE::frm_PROFILE(cls_TRACK& track, QWidget* parent) : QMainWindow(parent
 
 frm_PROFILE::~frm_PROFILE() = default;
 
-QAction* frm_PROFILE::AddMenuItem(QMenu* menu, const char* name) {
-    QAction* a = menu->addAction(QString());
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-QAction* frm_PROFILE::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 QTreeWidget* frm_PROFILE::Table(Tab tab) const { return m_lists[tab]; }
 frm_PROFILE::Tab frm_PROFILE::CurrentTab() const { return static_cast<Tab>(m_tabs->currentIndex()); }
 void frm_PROFILE::ShowTab(Tab tab) { m_tabs->setCurrentIndex(tab); }
@@ -217,11 +215,9 @@ void frm_PROFILE::FillCalcs() {
 void frm_PROFILE::RefreshWindow() {
     const Tab tab = CurrentTab();
     for (int i = 0; i < 3; ++i) m_lists[i]->setVisible(i == tab);
-    Action("mn_EDIT")->setVisible(tab != Calcs);
-    for (const char* name : {"mn_DIV1", "mn_UP", "mn_DOWN"}) Action(name)->setVisible(tab != Marks);
-    for (const char* name : {"mn_DIV2", "mn_PRINT"}) Action(name)->setVisible(tab == Calcs);
-    Action("tbr_DIV1")->setVisible(tab != Marks);
-    Action("tbr_DIV2")->setVisible(tab == Calcs);
+    Action(Act::Edit)->setVisible(tab != Calcs);
+    for (Act id : {Act::Div1, Act::Up, Act::Down, Act::BarDiv1}) Action(id)->setVisible(tab != Marks);
+    for (Act id : {Act::Div2, Act::Print, Act::BarDiv2}) Action(id)->setVisible(tab == Calcs);
     RefreshStatus();
     RefreshEnabling();
     m_view->SetCalculation(tab == Calcs ? SelectedRow(Calcs) + 1 : 0);
@@ -234,10 +230,10 @@ void frm_PROFILE::RefreshEnabling() {
     const int row = SelectedRow(tab);
     bool canAdd = count < 255;
     if (tab == Calcs) canAdd = canAdd && m_track.ProfileReady();
-    Action("mn_ADD")->setEnabled(canAdd);
-    for (const char* name : {"mn_EDIT", "mn_DEL", "mn_PRINT"}) Action(name)->setEnabled(count > 0);
-    Action("mn_UP")->setEnabled(count > 0 && row > 0);
-    Action("mn_DOWN")->setEnabled(count > 0 && row >= 0 && row < count - 1);
+    Action(Act::Add)->setEnabled(canAdd);
+    for (Act id : {Act::Edit, Act::Delete, Act::Print}) Action(id)->setEnabled(count > 0);
+    Action(Act::Up)->setEnabled(count > 0 && row > 0);
+    Action(Act::Down)->setEnabled(count > 0 && row >= 0 && row < count - 1);
     vandrel::SyncToolbar(m_tbr);
 }
 

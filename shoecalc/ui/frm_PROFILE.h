@@ -8,6 +8,7 @@
 // removes every calculation, whether the dialog was saved or not.
 #pragma once
 
+#include "ActionSet.h"
 #include "FormTexts.h"
 
 #include <QMainWindow>
@@ -30,6 +31,9 @@ class frm_PROFILE : public QMainWindow {
     Q_OBJECT
 public:
     enum Tab { Marks = 0, Areas = 1, Calcs = 2 };
+    // The menu's commands, and the separators the tabs show or hide: two in
+    // the data menu, their two counterparts in the toolbar.
+    enum class Act { Add, Edit, Delete, Up, Down, Print, SaveDrawing, Parameters, About, Div1, Div2, BarDiv1, BarDiv2 };
 
     // The track must outlive the window.
     explicit frm_PROFILE(cls_TRACK& track, QWidget* parent = nullptr);
@@ -64,7 +68,7 @@ public:
     vandrel::StatusBar* Status() const { return m_stb; }
     shoecalc_ui::ProfileView* Drawing() const { return m_view; }
     QMenu* DataMenu() const { return m_data; }
-    QAction* Action(const char* name) const;
+    QAction* Action(Act id) const { return m_actions[id]; }
 
     // Refills the tables from the track.
     void FillMarks();
@@ -78,7 +82,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QAction* AddMenuItem(QMenu* menu, const char* name);
     // Moves the selected area or record one row up (-1) or down (+1).
     void Move(int step);
     bool GuardProfileChange();
@@ -89,6 +92,7 @@ private:
     void RefreshStatus();
 
     vandrel::FormScope m_form{"frm_PROFILE"};
+    vandrel::ActionSet<Act> m_actions;
     cls_TRACK& m_track;
     QMenu* m_data = nullptr;
     QToolBar* m_tbr = nullptr;

@@ -1,13 +1,10 @@
 // Shuntmap: the shunting-areas editor.
+#include "GuiProgram.h"
 #include "ShuntmapProgram.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("code"), QStringLiteral("station code"));
-    parser.process(application);
-    return shuntmap::RunShuntmap(parser.positionalArguments());
+    return shuntmap::RunShuntmap(vandrel::PositionalArguments());
 }

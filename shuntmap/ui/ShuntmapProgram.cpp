@@ -9,7 +9,7 @@
 #include <QApplication>
 
 namespace shuntmap {
-int RunShuntmap(const QStringList& arguments) {
+int RunShuntmap(const std::vector<std::string>& arguments) {
     CShuntmapApp app;
     // Asked by the system to end (a session that closes), the editor closes
     // its window as the user would, which releases the lock.
@@ -17,7 +17,7 @@ int RunShuntmap(const QStringList& arguments) {
                                                                       app.LoadLanguage();
                                                                       return app.LangCode();
                                                                   }});
-    CShuntmapDoc doc(app, arguments.isEmpty() ? std::string() : vandrel::S(arguments.first()));
+    CShuntmapDoc doc(app, arguments.empty() ? std::string() : arguments.front());
     if (TellStart(app, doc.Start()) != StartResult::Ready) return 1;
 
     CMainFrame window(app, doc);

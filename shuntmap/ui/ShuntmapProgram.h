@@ -2,12 +2,14 @@
 // the lock, the main window, and the release of the lock at the end.
 #pragma once
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace shuntmap {
 
-// `arguments`: the command line after the program name; the first is the
-// station code. Returns the exit code of the program.
-int RunShuntmap(const QStringList& arguments);
+// `arguments`: the arguments of the command line that are no options
+// (vandrel::PositionalArguments); the first is the station code. Returns the
+// exit code of the program.
+int RunShuntmap(const std::vector<std::string>& arguments);
 
 }  // namespace shuntmap

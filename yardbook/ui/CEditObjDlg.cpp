@@ -59,12 +59,13 @@ void CEditObjDlg::Build(bool editMode) {
     auto* extra = new QVBoxLayout(m_extra);
     extra->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_extra);
-    m_ok = AddOkCancel(*this, *layout, m_app);
+    const OkCancel buttons = AddOkCancel(*this, *layout, m_app);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     connect(m_name, &QLineEdit::textChanged, this, &CEditObjDlg::UpdateOk);
     connect(m_nameRod, &QLineEdit::textChanged, this, &CEditObjDlg::UpdateOk);
     m_name->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
     UpdateOk();
-    m_cancel = findChild<QPushButton*>("IDCANCEL");
     ChainTabOrder({m_name, m_nameRod, m_ok, m_cancel});
     m_name->setFocus();
 }

@@ -636,7 +636,9 @@ CTrackPropertySheet::CTrackPropertySheet(CYardbookApp& app, const QString& capti
         m_tabs->addTab(holder, LangOr(app, tail, QString::fromUtf8(own)));
     }
     layout->addWidget(m_tabs);
-    m_ok = AddOkCancel(*this, *layout, app, 10);
+    const OkCancel buttons = AddOkCancel(*this, *layout, app, 10);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     connect(m_tabs, &QTabWidget::currentChanged, this, &CTrackPropertySheet::ShowPage);
     ShowPage(0);
     // The number is typed first.
@@ -665,7 +667,7 @@ void CTrackPropertySheet::ShowPage(int index) {
     for (const CTrackPage* p : m_pages)
         if (p) for (QWidget* w : p->TabChain()) chain.push_back(w);
     chain.push_back(m_ok);
-    chain.push_back(findChild<QPushButton*>("IDCANCEL"));
+    chain.push_back(m_cancel);
     ChainTabOrder(chain);
     // The page was empty when the tabs changed over, so a focus that was on
     // the page before went nowhere useful: it goes to the page's first
@@ -673,8 +675,7 @@ void CTrackPropertySheet::ShowPage(int index) {
     // buttons it stays.
     const QWidget* focus = focusWidget();
     const bool kept = focus && focus->isVisible() &&
-                      (focus == m_tabs->tabBar() || qobject_cast<const QPushButton*>(focus) == m_ok ||
-                       focus->objectName() == QLatin1String("IDCANCEL"));
+                      (focus == m_tabs->tabBar() || focus == m_ok || focus == m_cancel);
     if (isVisible() && !kept) page->TabChain().front()->setFocus(Qt::TabFocusReason);
 }
 

@@ -56,6 +56,7 @@ private:
     std::function<int(QDialog&)> m_exec;
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
     std::array<CTrackPage*, 3> m_pages{};  // owned by their tab containers
     friend class CTrackPage;
     friend class CTrackMainPage;

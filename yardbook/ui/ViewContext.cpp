@@ -17,7 +17,7 @@ QString LangOr(const CYardbookApp& app, const std::string& tail, const QString& 
     return text.empty() ? builtIn : vandrel::Q(text);
 }
 
-QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app, int gap) {
+OkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app, int gap) {
     auto* buttons = new QHBoxLayout;
     if (gap >= 0) {
         const QMargins outer = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
@@ -35,7 +35,7 @@ QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp
     layout.addLayout(buttons);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    return ok;
+    return {ok, cancel};
 }
 
 void ChainTabOrder(const std::vector<QWidget*>& chain) {

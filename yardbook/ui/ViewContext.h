@@ -63,10 +63,14 @@ public:
 };
 
 // The "Зберегти" and "Скасувати" buttons of a dialog (language texts of
-// PUBLIC), right-aligned in a row added to `layout`; returns OK. With `gap`,
-// Cancel stands that far inside the dialog's right edge and OK that far left
-// of Cancel.
-QPushButton* AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app, int gap = -1);
+// PUBLIC), right-aligned in a row added to `layout`; OK accepts the dialog,
+// Cancel rejects it. Both are owned by the dialog. With `gap`, Cancel stands
+// that far inside the dialog's right edge and OK that far left of Cancel.
+struct OkCancel {
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+OkCancel AddOkCancel(QDialog& dialog, QBoxLayout& layout, const CYardbookApp& app, int gap = -1);
 
 // Tab and Shift+Tab go through `chain` in this order (holding every control
 // of a window, from its last back to its first); hidden and disabled

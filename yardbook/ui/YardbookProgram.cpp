@@ -10,7 +10,7 @@
 
 namespace yardbook::ui {
 
-int RunYardbook(const QStringList& arguments) {
+int RunYardbook(const std::vector<std::string>& arguments) {
     CYardbookApp app;
     // Asked by the system to end, the editor closes its window as the user
     // would, which clears the lock and writes the settings.
@@ -18,13 +18,11 @@ int RunYardbook(const QStringList& arguments) {
                                                                       app.LoadLanguage();
                                                                       return app.LangCode();
                                                                   }});
-    std::vector<std::string> args;
-    for (const QString& a : arguments) args.push_back(a.toStdString());
     app.SetNoticeHandler([&app](const Notice& notice) {
         const MessageEntry& entry = Entry(notice.id);
         return app.Notify(entry.number, entry.kind, BuiltInText(notice), notice.text1, notice.text2);
     });
-    const int code = CYardbookApp::StationCodeArgument(args);
+    const int code = CYardbookApp::StationCodeArgument(arguments);
     app.ReadSettings(code);
 
     CYardbookDoc doc(app, code);

@@ -3,12 +3,14 @@
 // and at the end the lock cleared and the settings written.
 #pragma once
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace yardbook::ui {
 
-// `arguments`: the arguments that are no options of the framework, in order.
-// Returns the program's exit code: 0, or 1 when the station could not be opened.
-int RunYardbook(const QStringList& arguments);
+// `arguments`: the arguments of the command line that are no options, in
+// order (vandrel::PositionalArguments). Returns the program's exit code: 0,
+// or 1 when the station could not be opened.
+int RunYardbook(const std::vector<std::string>& arguments);
 
 }  // namespace yardbook::ui

@@ -1,4 +1,5 @@
 #include "FormTexts.h"
+#include "GuiProgram.h"
 #include "MessageBox.h"
 #include "SessionMessage.h"
 #include "ResultMessages.h"
@@ -353,6 +354,23 @@ TEST(WindowPlace, AMainWindowOpensMaximisedOnItsScreenHoweverItWasStarted) {
         EXPECT_GE(window.width() * window.height() * 3, area.width() * area.height() * 2);
     }
     qunsetenv("VANDREL_WINDOW_STATE");
+}
+
+TEST(CommandLine, OptionsAnywhereArePassedOverAndTheRestKeepTheirOrder) {
+    const struct {
+        QStringList line;
+        std::vector<std::string> positional;
+    } cases[] = {
+        {{"Shoecalc", "322905", "PARK", "5"}, {"322905", "PARK", "5"}},
+        // Before, between and after: a stray option moves no piece.
+        {{"Shoecalc", "-x", "322905", "--y", "PARK", "-5"}, {"322905", "PARK"}},
+        {{"Yardbook", "/x", "322905"}, {"/x", "322905"}},
+        {{"Actwriter", "--", "-5", "322905"}, {"-5", "322905"}},
+        {{"Shuntmap", "Станція №1"}, {"Станція №1"}},
+        {{"Actwriter", "-x"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vandrel::PositionalArguments(c.line), c.positional) << c.line.join(' ').toStdString();
 }
 
 TEST(WindowPlace, ARestoredFrameIsFittedIntoTheFreeArea) {
