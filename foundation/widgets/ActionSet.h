@@ -35,6 +35,14 @@ public:
         return it == m_actions.end() ? nullptr : it->second.data();
     }
 
+    // Calls `f(id, action)` for every item still there, in the order of the
+    // ids.
+    template <typename F>
+    void ForEach(F f) const {
+        for (const auto& [id, action] : m_actions)
+            if (action) f(id, action.data());
+    }
+
 private:
     std::map<Id, QPointer<QAction>> m_actions;
 };

@@ -78,12 +78,12 @@ CMainFrame::CMainFrame(CShuntmapApp& app, CShuntmapDoc& doc, QWidget* parent)
     for (const auto& c : kCommands) {
         QAction* action = m_tbr->addAction(style()->standardIcon(c.icon), QString());
         action->setObjectName(c.control);
-        action->setData(static_cast<int>(c.command));
         const std::string tip = app.FormText(kMainForm, ControlPath(c.control));
         if (tip.empty()) tooltipsRead = false;
         action->setToolTip(vandrel::Q(tip));
         action->setText(vandrel::Q(tip));
         connect(action, &QAction::triggered, this, [this, command = c.command] { Run(command, m_lastTree); });
+        m_actions.Add(c.command, action);
     }
     if (!tooltipsRead)
         app.ShowBuiltInText({"Увага!!!", "Не можу вибрати підказки\nдля панелі інструментів", 48});
@@ -132,11 +132,7 @@ CMainFrame::CMainFrame(CShuntmapApp& app, CShuntmapDoc& doc, QWidget* parent)
 
 CMainFrame::~CMainFrame() = default;
 
-QAction* CMainFrame::Action(Command command) const {
-    for (QAction* action : m_tbr->actions())
-        if (action->data().toInt() == static_cast<int>(command)) return action;
-    return nullptr;
-}
+QAction* CMainFrame::Action(Command command) const { return m_actions[command]; }
 
 // The root and one node per listed item, the node of `selectCode` (or the
 // root) made current.

@@ -5,6 +5,7 @@
 // through the document, which saves it at once, and the trees are rebuilt.
 #pragma once
 
+#include "ActionSet.h"
 #include "CShuntmapDoc.h"
 #include "FormTexts.h"
 
@@ -78,6 +79,7 @@ private:
     QTreeWidget* m_tvGroup;
     QTreeWidget* m_lastTree;
     QToolBar* m_tbr;
+    vandrel::ActionSet<Command> m_actions;
     vandrel::StatusBar* m_stb;
     bool m_building = false;
 };

@@ -58,11 +58,12 @@ CMainFrame::CMainFrame(CYardbookApp& app, CYardbookDoc& doc, QWidget* parent)
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setMovable(true);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
+    // A button with no control is a separator.
     const struct {
-        int id;
+        ui::Command id;
         const char* control;
-    } buttons[] = {{kAdd, "mn_ADD"}, {kEdit, "mn_EDIT"}, {kDelete, "mn_DEL"}, {0, nullptr},
-                   {kUp, "mn_UP"},   {kDown, "mn_DOWN"}, {0, nullptr},      {kCalculate, "mn_RUN_NZ"}};
+    } buttons[] = {{kAdd, "mn_ADD"}, {kEdit, "mn_EDIT"}, {kDelete, "mn_DEL"}, {kAdd, nullptr},
+                   {kUp, "mn_UP"},   {kDown, "mn_DOWN"}, {kAdd, nullptr},      {kCalculate, "mn_RUN_NZ"}};
     for (const auto& b : buttons) {
         if (!b.control) {
             m_toolbar->addSeparator();
@@ -75,7 +76,7 @@ CMainFrame::CMainFrame(CYardbookApp& app, CYardbookDoc& doc, QWidget* parent)
         connect(action, &QAction::triggered, this, [this, id = b.id] {
             if (m_active && m_active->Handles(id)) m_active->Run(id);
         });
-        m_commands[b.id] = action;
+        m_commands.Add(b.id, action);
     }
     m_addMenu = m_tree->AddMenu(this);
 
@@ -120,12 +121,11 @@ void CMainFrame::Start() {
 }
 
 QToolButton* CMainFrame::AddButton() const {
-    return qobject_cast<QToolButton*>(m_toolbar->widgetForAction(m_commands.at(kAdd)));
+    return qobject_cast<QToolButton*>(m_toolbar->widgetForAction(m_commands[kAdd]));
 }
 
 QAction* CMainFrame::Command(int id) const {
-    const auto it = m_commands.find(id);
-    return it == m_commands.end() ? nullptr : it->second;
+    return m_commands[static_cast<ui::Command>(id)];
 }
 
 void CMainFrame::Activate(CCommandView* view) {
@@ -140,8 +140,9 @@ void CMainFrame::Activate(CCommandView* view) {
 }
 
 void CMainFrame::UpdateCommands() {
-    for (const auto& [id, action] : m_commands)
+    m_commands.ForEach([this](ui::Command id, QAction* action) {
         action->setEnabled(m_active && m_active->Handles(id) && m_active->IsEnabled(id));
+    });
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,8 @@
 // track, giving the station document up while the calculator runs.
 #pragma once
 
+#include "ActionSet.h"
+
 #include "CParkTreeView.h"
 #include "CTrackListView.h"
 #include "FormTexts.h"
@@ -63,7 +65,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     vandrel::StatusBar* m_status = nullptr;
     QMenu* m_addMenu = nullptr;
-    std::map<int, QAction*> m_commands;
+    vandrel::ActionSet<ui::Command> m_commands;
     CCommandView* m_active = nullptr;
     bool m_abandoned = false;
 };
