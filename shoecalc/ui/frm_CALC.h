@@ -22,8 +22,12 @@
 
 class QAction;
 class QComboBox;
+class QFormLayout;
 class QListWidget;
 class QMenu;
+
+namespace shoecalc {
+
 class cls_TRACK;
 
 class frm_CALC : public QDialog {
@@ -100,3 +104,5 @@ private:
     QMenu* m_raw = nullptr;
     QMenu* m_calc = nullptr;
 };
+
+}  // namespace shoecalc
