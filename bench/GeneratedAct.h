@@ -26,11 +26,11 @@ inline const char* kCode = "999001";
 inline bool MakeAct() {
     cls_XML doc;
     if (!doc.Load(kCode)) return false;
-    cls_TRAs acts(doc);
-    vandrel::XmlDoc made = cls_TRAs::CreateElement(doc.Source(), kCode, false, pub_CONV::DateStamp());
-    cls_TRA* act = made ? acts.AddNew(xmlDocGetRootElement(made.get())) : nullptr;
+    actwriter::cls_TRAs acts(doc);
+    vandrel::XmlDoc made = actwriter::cls_TRAs::CreateElement(doc.Source(), kCode, false, pub_CONV::DateStamp());
+    actwriter::cls_TRA* act = made ? acts.AddNew(xmlDocGetRootElement(made.get())) : nullptr;
     if (!act || !act->load_DOT()) return false;
-    cls_ITEM* norms = act->ITEMs()->Item("T031000");
+    actwriter::cls_ITEM* norms = act->ITEMs()->Item("T031000");
     norms->LoadTableData();
     auto tracks = pub_XML::Transform({}, "STATION_TRACK/STATION_TRACK_HAVE_CALC", {}, {}, doc.Source());
     for (xmlNodePtr track : vandrel::Select(tracks.doc, "/BODY/ITEM")) {

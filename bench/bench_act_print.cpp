@@ -25,6 +25,9 @@
 #include <memory>
 #include <string>
 
+using actwriter::cls_TRA;
+using actwriter::cls_TRAs;
+
 namespace {
 
 struct Fixture {

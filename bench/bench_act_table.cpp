@@ -15,6 +15,10 @@
 
 #include <cstdio>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_TRAs;
+using actwriter::frm_TABLE;
+
 namespace {
 
 struct OpenAct {

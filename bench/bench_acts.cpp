@@ -27,6 +27,10 @@
 #include <filesystem>
 #include <string>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_TRA;
+using actwriter::cls_TRAs;
+
 namespace {
 
 using benchact::kCode;

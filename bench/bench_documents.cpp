@@ -37,6 +37,10 @@
 #include <memory>
 #include <string>
 
+using shoecalc::cls_CALC;
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace {
 
 const int kCodes[] = {10, 1, 2, 3, 5};

@@ -25,6 +25,10 @@
 #include <fstream>
 #include <string>
 
+using shoecalc::cls_CALC;
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace {
 
 constexpr int kAreas = 255;

@@ -25,6 +25,10 @@
 #include <string>
 #include <vector>
 
+using shoecalc::cls_AREA;
+using shoecalc::cls_MARK;
+using shoecalc::cls_TRACK;
+
 namespace {
 
 constexpr int kAreas = 255;
@@ -60,8 +64,8 @@ cls_TRACK& Track() {
     return track;
 }
 
-const shoecalc_ui::DrawingTexts kTexts{QStringLiteral("вісь"), QStringLiteral("‰"), QStringLiteral("м"),
-                                          QStringLiteral("%1 башм., %2 ос., %3 ‰")};
+const shoecalc::DrawingTexts kTexts{QStringLiteral("вісь"), QStringLiteral("‰"), QStringLiteral("м"),
+                                       QStringLiteral("%1 башм., %2 ос., %3 ‰")};
 
 // The baseline: the same lines and labels, at places worked out beforehand.
 struct Primitives {
@@ -91,7 +95,7 @@ void ProfileRedraw(benchmark::State& state) {
     for (auto _ : state) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        shoecalc_ui::DrawProfile(painter, QRectF(QPointF(0, 0), kSize), Track(), nullptr, kTexts);
+        shoecalc::DrawProfile(painter, QRectF(QPointF(0, 0), kSize), Track(), nullptr, kTexts);
     }
 }
 

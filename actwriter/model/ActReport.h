@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-class cls_TRA;
-
 namespace actwriter {
+
+class cls_TRA;
 
 struct ReportItem {
     std::string code;

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-class cls_ITEM;
-
 namespace actwriter {
+
+class cls_ITEM;
 
 // True for the items that take imported norms.
 bool TakesNorms(const cls_ITEM& item);

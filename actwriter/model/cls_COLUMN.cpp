@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace actwriter {
+
 using actwriter::TemplateFlag;
 using actwriter::TemplateNumber;
 using actwriter::WithLineBreaks;
@@ -213,3 +215,5 @@ bool cls_FIELD::IsMerged() const { return !Attr("MRG_XSL").empty(); }
 void cls_FIELD::LoadMergeSource() {
     if (IsMerged()) m_mergeSource = MakeSource({}, Attr("MRG_XSL"), {}, {});
 }
+
+}  // namespace actwriter

@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace actwriter {
+
 class cls_ITEM;
 class cls_COLUMN;
 class cls_FIELD;
@@ -156,3 +158,5 @@ private:
     mutable std::unordered_map<std::string, std::vector<xmlNodePtr>> m_rows;  // CODE -> TR
     vandrel::XmlDoc m_mergeSource;
 };
+
+}  // namespace actwriter

@@ -30,8 +30,6 @@ std::string ToStore(std::string s) {
     return s;
 }
 
-}  // namespace actwriter
-
 using actwriter::TemplateFlag;
 using actwriter::TemplateNumber;
 
@@ -209,3 +207,5 @@ void cls_ITEM::SaveUpdateDate() {
     if (xmlNodePtr data = EnsureDataSource())
         pub_XML::SetAttribute(ParentTRA()->StationDocument(), data, "DATE_UPDATE", pub_CONV::DateStamp());
 }
+
+}  // namespace actwriter

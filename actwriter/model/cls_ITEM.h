@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace actwriter {
+
 class cls_TRA;
 class cls_ITEM;
 class cls_COLUMNs;
@@ -121,7 +123,6 @@ private:
     std::unique_ptr<cls_TEXTs> m_texts;
 };
 
-namespace actwriter {
 // A number of the template: absent, blank or not a number reads as 0.
 int TemplateNumber(const xmlNode* element, const char* name);
 // An attribute of the template that reads 1.
@@ -130,4 +131,5 @@ bool TemplateFlag(const xmlNode* element, const char* name);
 // break (CR LF, or a lone LF as a text box may give it) as "<BR>".
 std::string WithLineBreaks(std::string s);
 std::string ToStore(std::string s);
+
 }  // namespace actwriter

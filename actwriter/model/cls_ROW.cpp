@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace actwriter {
+
 using actwriter::ToStore;
 using actwriter::WithLineBreaks;
 
@@ -356,3 +358,5 @@ void cls_ROWs::Renumber() {
     int i = 0;
     for (auto& row : m_rows) row->m_index = ++i;
 }
+
+}  // namespace actwriter

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace actwriter {
+
 class cls_ITEM;
 class cls_COLUMN;
 class cls_FIELD;
@@ -154,3 +156,5 @@ private:
     xmlNodePtr m_source = nullptr;
     std::vector<std::unique_ptr<cls_ROW>> m_rows;
 };
+
+}  // namespace actwriter

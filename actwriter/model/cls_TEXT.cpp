@@ -7,6 +7,8 @@
 #include "pub_LANG.h"
 #include "pub_XML.h"
 
+namespace actwriter {
+
 using actwriter::TemplateFlag;
 
 // --- cls_TEXTs -----------------------------------------------------------------
@@ -73,3 +75,5 @@ cls_TEXT::cls_TEXT(cls_TEXTs* parent, xmlNodePtr dotField) : m_parent(parent), m
 
 bool cls_TEXT::TextEdit() const { return TemplateFlag(m_dot, "TEXT_EDIT"); }
 std::string cls_TEXT::Help() const { return vandrel::AttrOr(m_dot, "HELP"); }
+
+}  // namespace actwriter

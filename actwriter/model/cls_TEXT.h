@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace actwriter {
+
 class cls_ITEM;
 class cls_TEXT;
 
@@ -61,3 +63,5 @@ private:
     std::string m_dotText;
     std::string m_text;
 };
+
+}  // namespace actwriter

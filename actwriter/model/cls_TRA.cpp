@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace actwriter {
+
 namespace {
 
 // A TID of an act: 6, 8 or 10 digits.
@@ -205,3 +207,5 @@ vandrel::XmlDoc cls_TRAs::CreateElement(xmlDocPtr station, const std::string& ti
     if (!result.owned || !root || !vandrel::NameIs(root, "TRA")) return nullptr;
     return std::move(result.owned);
 }
+
+}  // namespace actwriter

@@ -20,6 +20,9 @@
 #include <vector>
 
 class cls_XML;
+
+namespace actwriter {
+
 class cls_ITEMs;
 class cls_TRAs;
 
@@ -128,3 +131,5 @@ private:
     cls_XML& m_xml;
     std::vector<std::unique_ptr<cls_TRA>> m_acts;
 };
+
+}  // namespace actwriter

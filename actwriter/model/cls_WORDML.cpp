@@ -20,6 +20,8 @@
 #include <optional>
 #include <filesystem>
 
+namespace actwriter {
+
 using vandrel::FirstWord;
 using vandrel::IsWord;
 using vandrel::WordChild;
@@ -529,8 +531,6 @@ void cls_WORDML::ExportGroup(cls_ITEM* start) {
     // The output is named after the start item, whatever was exported last.
     if (m_group.empty()) SetItem(start);
 }
-
-namespace actwriter {
 
 std::vector<cls_ITEM*> GroupItems(cls_ITEM* start) {
     if (!start) return {};

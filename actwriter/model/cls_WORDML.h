@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace actwriter {
+
 class cls_ITEM;
 class cls_TRA;
 
@@ -103,8 +105,6 @@ private:
     vandrel::XmlDoc m_sectionProps;     // the transform's result: own and overflow section properties
     std::vector<xmlNodePtr> m_marked;   // rows and paragraphs that carry layout marks, by number
 };
-
-namespace actwriter {
 
 // Items of a page group: the addition alone, or the non-addition items
 // sharing the start item's first page, in template order.

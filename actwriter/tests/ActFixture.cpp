@@ -1,5 +1,8 @@
 #include "ActFixture.h"
 
+using actwriter::cls_TRA;
+using actwriter::cls_TRAs;
+
 namespace awtest {
 
 namespace {

@@ -23,11 +23,11 @@ protected:
 
     // Reloads the station from its file and remakes the act list.
     void Reload();
-    cls_TRA& Act(const std::string& tid);
+    actwriter::cls_TRA& Act(const std::string& tid);
 
     std::unique_ptr<vtest::ScratchInstall> install;
     std::unique_ptr<cls_XML> xml;
-    std::unique_ptr<cls_TRAs> acts;
+    std::unique_ptr<actwriter::cls_TRAs> acts;
 };
 
 // The table item 020100 of the fixture template: its columns, by number.

@@ -11,6 +11,14 @@
 
 #include <filesystem>
 
+using actwriter::cls_COLUMN;
+using actwriter::cls_COLUMNs;
+using actwriter::cls_FIELD;
+using actwriter::cls_ITEM;
+using actwriter::cls_TEXTs;
+using actwriter::cls_TRA;
+using actwriter::cls_TRAs;
+
 using namespace awtest;
 
 namespace {

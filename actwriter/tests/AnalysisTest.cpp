@@ -13,6 +13,9 @@
 
 #include <regex>
 
+using actwriter::cls_TRAs;
+using actwriter::frm_MAIN;
+
 namespace {
 
 struct Findings {

@@ -21,6 +21,17 @@
 #include <memory>
 #include <set>
 
+using actwriter::cls_COLUMN;
+using actwriter::cls_FIELD;
+using actwriter::cls_ITEM;
+using actwriter::cls_ITEMs;
+using actwriter::cls_REFs;
+using actwriter::cls_ROW;
+using actwriter::cls_ROWs;
+using actwriter::cls_TEXT;
+using actwriter::cls_TRA;
+using actwriter::cls_TRAs;
+
 namespace {
 
 const char* const kStations[] = {"322805", "322905", "452108"};

@@ -22,6 +22,18 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_TRA;
+using actwriter::cls_UNIT;
+using actwriter::frm_INPUT;
+using actwriter::frm_MAIN;
+using actwriter::frm_NORM;
+using actwriter::frm_SELECT;
+using actwriter::frm_TABLE;
+using actwriter::frm_TEXT;
+using actwriter::frm_TEXT_INPUT;
+using actwriter::frm_TRA_NEW;
+
 namespace {
 
 // The control names of `window` that take a text from the language file.

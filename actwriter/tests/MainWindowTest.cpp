@@ -19,6 +19,11 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+using actwriter::frm_MAIN;
+using actwriter::frm_TABLE;
+using actwriter::frm_TEXT;
+using actwriter::frm_TRA_NEW;
+
 using awtest::StationWith;
 using vandrel::Q;
 

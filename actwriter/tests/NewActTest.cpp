@@ -31,6 +31,14 @@
 #include <deque>
 #include <filesystem>
 
+using actwriter::cls_TRA;
+using actwriter::frm_INPUT;
+using actwriter::frm_MAIN;
+using actwriter::frm_PRINT;
+using actwriter::frm_SELECT;
+using actwriter::frm_TABLE;
+using actwriter::frm_TRA_NEW;
+
 namespace awtest {
 namespace {
 

@@ -18,6 +18,11 @@
 #include <memory>
 #include <regex>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_TRA;
+using actwriter::cls_TRAs;
+using actwriter::cls_WORDML;
+
 namespace {
 
 // The page number in the header of each page (the band above the text).

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 
+using actwriter::cls_TRA;
+using actwriter::frm_PRINT;
+
 namespace awtest {
 namespace {
 

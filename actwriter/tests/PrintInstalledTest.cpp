@@ -12,6 +12,10 @@
 
 #include <memory>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_TRA;
+using actwriter::cls_TRAs;
+
 namespace {
 
 struct Case {

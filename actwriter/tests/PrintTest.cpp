@@ -8,6 +8,10 @@
 
 #include <filesystem>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_ROW;
+using actwriter::cls_WORDML;
+
 namespace awtest {
 namespace {
 

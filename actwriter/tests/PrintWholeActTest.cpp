@@ -18,6 +18,11 @@
 #include <algorithm>
 #include <memory>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_TRA;
+using actwriter::cls_TRAs;
+using actwriter::cls_WORDML;
+
 namespace {
 
 std::string Normalized(const std::string& s) {

@@ -6,6 +6,12 @@
 #include "cls_ROW.h"
 #include "pub_XML.h"
 
+using actwriter::cls_ITEM;
+using actwriter::cls_ROW;
+using actwriter::cls_ROWs;
+using actwriter::cls_TRA;
+using actwriter::cls_UNIT;
+
 using namespace awtest;
 
 namespace {

@@ -25,6 +25,15 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+using actwriter::cls_FIELD;
+using actwriter::cls_ITEM;
+using actwriter::cls_TRA;
+using actwriter::cls_UNIT;
+using actwriter::frm_INPUT;
+using actwriter::frm_NORM;
+using actwriter::frm_SELECT;
+using actwriter::frm_TABLE;
+
 using awtest::StationWith;
 
 namespace {

@@ -14,6 +14,11 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_TRA;
+using actwriter::frm_TEXT;
+using actwriter::frm_TEXT_INPUT;
+
 using awtest::StationWith;
 
 namespace {

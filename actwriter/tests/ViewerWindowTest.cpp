@@ -14,6 +14,9 @@
 
 #include <filesystem>
 
+using actwriter::cls_ITEM;
+using actwriter::cls_TRA;
+
 namespace awtest {
 namespace {
 

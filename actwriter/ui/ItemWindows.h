@@ -4,9 +4,10 @@
 #pragma once
 
 class QWidget;
-class cls_ITEM;
 
 namespace actwriter {
+
+class cls_ITEM;
 
 void OpenTableItem(QWidget* owner, cls_ITEM& item);
 void OpenTextItem(QWidget* owner, cls_ITEM& item);

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-class cls_ITEM;
-
 namespace actwriter {
+
+class cls_ITEM;
 
 class RowsModel : public QAbstractTableModel {
 public:

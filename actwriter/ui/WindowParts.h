@@ -12,9 +12,10 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolBar;
-class cls_ITEM;
 
 namespace actwriter {
+
+class cls_ITEM;
 
 // A toolbar button with the picture of `key` that carries the key (its
 // texts come from the language file). With `item`, the menu item of the

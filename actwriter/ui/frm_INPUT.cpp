@@ -22,10 +22,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace actwriter {
+
 using vandrel::Q;
 using vandrel::S;
-
-namespace actwriter {
 
 namespace {
 
@@ -65,8 +65,6 @@ InputResult CheckInput(const cls_FIELD& field, const std::string& typed) {
     result.text = pub_CONV::NormalizeSpacing(text);
     return result;
 }
-
-}  // namespace actwriter
 
 frm_INPUT::frm_INPUT(cls_UNIT& unit, int row, int column, QWidget* parent) : QDialog(parent), m_unit(unit) {
     setObjectName(QStringLiteral("frm_INPUT"));
@@ -146,3 +144,5 @@ void frm_INPUT::Accept() {
     m_unit.SetText(result.text);
     accept();
 }
+
+}  // namespace actwriter

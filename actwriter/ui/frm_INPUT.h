@@ -12,10 +12,11 @@
 class QLabel;
 class QPlainTextEdit;
 class QToolBar;
-class cls_FIELD;
-class cls_UNIT;
 
 namespace actwriter {
+
+class cls_FIELD;
+class cls_UNIT;
 
 enum class InputCheck { Accepted, NotNumber, NotDate };
 struct InputResult {
@@ -27,8 +28,6 @@ struct InputResult {
 // a number; DATE must be a date (day, month, year with ".", "/" or "-"
 // between them); a FORMAT of a date is applied; the spacing is tidied.
 InputResult CheckInput(const cls_FIELD& field, const std::string& typed);
-
-}  // namespace actwriter
 
 class frm_INPUT : public QDialog {
     Q_OBJECT
@@ -54,3 +53,5 @@ private:
     QLabel* m_after;
     QPlainTextEdit* m_tbx;
 };
+
+}  // namespace actwriter

@@ -30,6 +30,8 @@
 
 #include <optional>
 
+namespace actwriter {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -360,3 +362,5 @@ void frm_MAIN::Analyse() {
     }
     actwriter::RunModal(window);
 }
+
+}  // namespace actwriter

@@ -21,12 +21,12 @@ class QMenu;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
-class cls_ITEM;
-class cls_TRA;
 
 namespace actwriter {
+
+class cls_ITEM;
+class cls_TRA;
 class Session;
-}
 
 class frm_MAIN : public QMainWindow {
     Q_OBJECT
@@ -82,3 +82,5 @@ private:
     QTreeWidget* m_tvItem = nullptr;
     vandrel::StatusBar* m_stb = nullptr;
 };
+
+}  // namespace actwriter

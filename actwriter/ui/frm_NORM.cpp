@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace actwriter {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -98,3 +100,5 @@ void frm_NORM::Accept() {
     pub_LANG::ShowMessage(2, vandrel::number::Integer(m_imported));
     accept();
 }
+
+}  // namespace actwriter

@@ -13,6 +13,9 @@
 
 class QPushButton;
 class QTreeWidget;
+
+namespace actwriter {
+
 class cls_ITEM;
 
 class frm_NORM : public QDialog {
@@ -42,3 +45,5 @@ private:
     QPushButton* m_ok;
     int m_imported = 0;
 };
+
+}  // namespace actwriter

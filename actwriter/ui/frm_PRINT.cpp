@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+namespace actwriter {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -177,8 +179,6 @@ std::string frm_PRINT::Start() {
     }
     return {};
 }
-
-namespace actwriter {
 
 std::string PrintItem(cls_ITEM& item) {
     cls_TRA* act = item.ParentTRA();

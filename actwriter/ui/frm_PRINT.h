@@ -14,6 +14,9 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace actwriter {
+
 class cls_ITEM;
 class cls_TRA;
 
@@ -43,9 +46,9 @@ private:
     bool m_ticking = false;
 };
 
-namespace actwriter {
 // Prints the item's page group (or the addition alone) into Tmp/ as the
 // act's TID, the item's code and a file stamp, and shows it in the viewer.
 // Refusals and failures have shown their messages; "" then.
 std::string PrintItem(cls_ITEM& item);
+
 }  // namespace actwriter

@@ -21,6 +21,8 @@
 
 #include <set>
 
+namespace actwriter {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -166,3 +168,5 @@ void frm_SELECT::Accept() {
     m_editAfter = textEdit;
     accept();
 }
+
+}  // namespace actwriter

@@ -12,6 +12,9 @@
 class QLabel;
 class QToolBar;
 class QTreeWidget;
+
+namespace actwriter {
+
 class cls_ROW;
 class cls_UNIT;
 
@@ -38,3 +41,5 @@ private:
     QToolBar* m_tbr;
     QTreeWidget* m_lst;
 };
+
+}  // namespace actwriter

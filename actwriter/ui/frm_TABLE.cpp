@@ -40,6 +40,8 @@
 
 #include <optional>
 
+namespace actwriter {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -513,3 +515,5 @@ bool frm_TABLE::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+}  // namespace actwriter

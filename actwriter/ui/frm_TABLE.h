@@ -24,12 +24,13 @@ class QTabBar;
 class QTableView;
 class QTextBrowser;
 class QToolBar;
+
+namespace actwriter {
+
 class cls_ITEM;
 class cls_ROW;
 class cls_UNIT;
-namespace actwriter {
 class RowsModel;
-}
 
 class frm_TABLE : public actwriter::ItemDialog {
     Q_OBJECT
@@ -112,3 +113,5 @@ private:
     // The column widths the rows' heights were last measured for.
     std::vector<int> m_widths;
 };
+
+}  // namespace actwriter

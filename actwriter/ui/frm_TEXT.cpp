@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace actwriter {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -273,3 +275,5 @@ void frm_TEXT_INPUT::Accept() {
     m_field.SetText(pub_CONV::NormalizeSpacing(typed));
     accept();
 }
+
+}  // namespace actwriter

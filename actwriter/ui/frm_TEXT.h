@@ -18,11 +18,12 @@ class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
 class QToolBar;
+
+namespace actwriter {
+
 class cls_ITEM;
 class cls_TEXT;
-namespace actwriter {
 class TextLines;
-}
 
 class frm_TEXT : public actwriter::ItemDialog {
     Q_OBJECT
@@ -89,3 +90,5 @@ private:
     QLabel* m_lbl;
     QPlainTextEdit* m_tbx;
 };
+
+}  // namespace actwriter

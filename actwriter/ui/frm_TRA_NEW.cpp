@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace actwriter {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -104,3 +106,5 @@ void frm_TRA_NEW::Accept() {
     }
     accept();
 }
+
+}  // namespace actwriter

@@ -12,6 +12,8 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
+namespace actwriter {
+
 class frm_TRA_NEW : public QDialog {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     QPushButton* m_ok;
     cls_TRA* m_created = nullptr;
 };
+
+}  // namespace actwriter

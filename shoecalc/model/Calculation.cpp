@@ -17,8 +17,6 @@ namespace shoecalc {
 
 int CalcTypeOf(Method method) { return method == Method::MaxGradient ? 2 : 1; }
 
-}  // namespace shoecalc
-
 namespace {
 
 using shoecalc::RoundTo;
@@ -335,8 +333,6 @@ void cls_CALC::StartCalculation(cls_PART& part, const shoecalc::NormSettings& se
     MakeNorms(Zones, settings, Norms);
     engine.SetHump(0);
 }
-
-namespace shoecalc {
 
 std::vector<AreaFigures> AreaFiguresOf(cls_PART& part, int profile, int formula) {
     cls_CALC first, second;

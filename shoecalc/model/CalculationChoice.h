@@ -11,9 +11,9 @@
 
 #include <string>
 
-class cls_TRACK;
-
 namespace shoecalc {
+
+class cls_TRACK;
 
 // Why the method from the element with the maximum gradient is not offered.
 enum class MaxGradientRefusal { None, HasLocomotive, NotProfileType2, NotWholeTrack, HasLevelArea };

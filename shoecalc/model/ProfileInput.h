@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-class cls_MARKs;
-
 namespace shoecalc {
+
+class cls_MARKs;
 
 struct InputCheck {
     enum Field { None, TypeName, ShortTypeName, Ordinate, Length, Gradient };

@@ -5,9 +5,9 @@
 
 #include <string>
 
-class cls_ZONE;
-
 namespace shoecalc {
+
+class cls_ZONE;
 
 // The number, " башмак" and the ending its number takes.
 std::string BootCount(int n, const std::string& languageCode);

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace shoecalc {
+
 int cls_AREA::Sign() const { return shoecalc::SignOf(Gradient); }
 
 cls_AREA* cls_AREAs::AddNew(std::optional<int> after) {
@@ -118,3 +120,5 @@ void cls_AREAs::WriteTo(xmlNodePtr x_AREAs) const {
         pub_XML::SetAttribute(x_AREAs->doc, x, "GRADIENT", shoecalc::SingleText(a.Gradient));
     }
 }
+
+}  // namespace shoecalc

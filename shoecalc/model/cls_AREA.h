@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace shoecalc {
+
 class cls_MARKs;
 
 class cls_AREA {
@@ -73,3 +75,5 @@ private:
     std::vector<cls_AREA> m_items;
     const cls_MARKs* m_startMarks = nullptr;
 };
+
+}  // namespace shoecalc

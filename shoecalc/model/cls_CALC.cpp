@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace shoecalc {
+
 namespace {
 
 // The language text of the child `name` of the dictionary's item `code`;
@@ -158,3 +160,5 @@ void cls_CALCs::WriteTo(xmlNodePtr x_CALCs) const {
         c.Norms.WriteTo(x);
     }
 }
+
+}  // namespace shoecalc

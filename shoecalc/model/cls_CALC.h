@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace shoecalc {
+
 class cls_MARKs;
 class cls_PART;
-
-namespace shoecalc {
 
 // The two settings of the norms (section Shoecalc of the settings file).
 struct NormSettings {
@@ -42,8 +42,6 @@ struct AreaFigures {
 // (element 0 is unused), for the chosen profile type and formula. The part
 // is not changed.
 std::vector<AreaFigures> AreaFiguresOf(cls_PART& part, int profile, int formula);
-
-}  // namespace shoecalc
 
 class cls_CALC {
 public:
@@ -116,3 +114,5 @@ public:
 private:
     std::vector<cls_CALC> m_items;
 };
+
+}  // namespace shoecalc

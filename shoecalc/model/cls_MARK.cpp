@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace shoecalc {
+
 std::string cls_MARK::NameFull() const { return TypeNameFull + " " + Name; }
 
 std::string cls_MARK::NameShort() const {
@@ -64,3 +66,5 @@ void cls_MARKs::WriteTo(xmlNodePtr x_MARKs) const {
         pub_XML::SetAttribute(x_MARKs->doc, x, "VALUE", shoecalc::SingleText(mark.Value));
     }
 }
+
+}  // namespace shoecalc

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace shoecalc {
+
 class cls_MARK {
 public:
     std::string TypeNameFull;   // kind of the device in the genitive, at most 50 characters
@@ -57,3 +59,5 @@ public:
 private:
     std::vector<cls_MARK> m_items;
 };
+
+}  // namespace shoecalc

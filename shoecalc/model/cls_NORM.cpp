@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace shoecalc {
+
 bool cls_NORMs::Remove(int i) {
     if (i < 1 || i > Count()) return false;
     m_items.erase(m_items.begin() + (i - 1));
@@ -35,3 +37,5 @@ void cls_NORMs::WriteTo(xmlNodePtr x_CALC) const {
         pub_XML::SetAttribute(doc, x, "BOOT", shoecalc::SingleText(n.BootNum));
     }
 }
+
+}  // namespace shoecalc

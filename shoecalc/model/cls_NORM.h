@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace shoecalc {
+
 class cls_NORM {
 public:
     // 0: from the side of the first mark of the stretch in the direction of
@@ -36,3 +38,5 @@ public:
 private:
     std::vector<cls_NORM> m_items;
 };
+
+}  // namespace shoecalc

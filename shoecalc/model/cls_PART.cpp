@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace shoecalc {
+
 bool cls_PART::Load(const cls_MARKs& marks, const cls_AREAs& areas, int a, int b, int direction,
                     float wagonLength, float locoLength) {
     Marks.Clear();
@@ -183,3 +185,5 @@ void cls_PART::SortAreasFromMaxGradient() {
     }
     Areas = reordered;
 }
+
+}  // namespace shoecalc

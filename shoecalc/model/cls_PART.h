@@ -13,6 +13,8 @@
 #include "cls_AREA.h"
 #include "cls_MARK.h"
 
+namespace shoecalc {
+
 class cls_PART {
 public:
     // Builds the part between the marks at positions a and b (1-based, in
@@ -60,3 +62,5 @@ public:
 private:
     void CutLocomotive();
 };
+
+}  // namespace shoecalc

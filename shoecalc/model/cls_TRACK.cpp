@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace shoecalc {
+
 namespace {
 
 long WholeNumber(const std::optional<std::string>& v) {
@@ -140,3 +142,5 @@ std::unique_ptr<cls_CALC> cls_TRACK::AddCalculation(const cls_CALC& request, cls
     ReloadCalcs();
     return calculated;
 }
+
+}  // namespace shoecalc

@@ -20,6 +20,9 @@
 #include <vector>
 
 class cls_XML;
+
+namespace shoecalc {
+
 class cls_PART;
 
 class cls_TRACK {
@@ -89,3 +92,5 @@ private:
     long m_parkCodeRef = 0;
     std::vector<std::string> m_problems;
 };
+
+}  // namespace shoecalc

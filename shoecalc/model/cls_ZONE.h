@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace shoecalc {
+
 class cls_POINT {
 public:
     float Mark = 0.0f;  // ordinate in the part
@@ -55,3 +57,5 @@ public:
 private:
     std::vector<cls_ZONE> m_items;
 };
+
+}  // namespace shoecalc

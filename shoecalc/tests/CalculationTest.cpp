@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+using shoecalc::cls_CALC;
+using shoecalc::cls_NORM;
+using shoecalc::cls_PART;
+using shoecalc::cls_POINT;
+using shoecalc::cls_ZONE;
+
 using shoecalc::Method;
 using shoecalc::NormSettings;
 

@@ -24,6 +24,12 @@
 
 #include <filesystem>
 
+using shoecalc::cls_CALC;
+using shoecalc::cls_MARKs;
+using shoecalc::cls_NORM;
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -22,6 +22,11 @@
 #include <filesystem>
 #include <regex>
 
+using shoecalc::cls_AREA;
+using shoecalc::cls_CALC;
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace fs = std::filesystem;
 using vandrel::WordTemplate;
 

@@ -18,6 +18,10 @@
 #include <map>
 #include <regex>
 
+using shoecalc::cls_TRACK;
+using shoecalc::frm_CALC;
+using shoecalc::frm_PROFILE;
+
 namespace fs = std::filesystem;
 
 namespace {

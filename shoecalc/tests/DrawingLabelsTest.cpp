@@ -14,6 +14,11 @@
 #include <cmath>
 #include <filesystem>
 
+using shoecalc::cls_CALC;
+using shoecalc::cls_MARK;
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace fs = std::filesystem;
 using shoecalc::LabelBox;
 using shoecalc::LinePoint;

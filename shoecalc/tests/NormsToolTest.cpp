@@ -16,6 +16,9 @@
 
 #include <filesystem>
 
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace {
 
 using shoecalc::NormsOutcome;

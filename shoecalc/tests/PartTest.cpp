@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+using shoecalc::cls_AREA;
+using shoecalc::cls_AREAs;
+using shoecalc::cls_PART;
+
 namespace {
 
 std::vector<std::pair<float, float>> Areas(const cls_PART& part) {  // (Mark1, Length) of each area

@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+using shoecalc::cls_AREA;
+using shoecalc::cls_AREAs;
+using shoecalc::cls_MARK;
+using shoecalc::cls_MARKs;
+using shoecalc::cls_TRACK;
+
 using sctest::AreaRow;
 using sctest::MarkRow;
 

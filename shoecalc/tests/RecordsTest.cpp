@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+using shoecalc::cls_CALC;
+using shoecalc::cls_CALCs;
+using shoecalc::cls_NORMs;
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace {
 
 // A crest: +3 per mille for 100 m, level for 200 m, -2 for 300 m. Its last

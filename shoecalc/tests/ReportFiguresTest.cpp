@@ -27,6 +27,11 @@
 #include <cmath>
 #include <filesystem>
 
+using shoecalc::cls_CALC;
+using shoecalc::cls_MARKs;
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -35,6 +35,15 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+using shoecalc::cls_MARKs;
+using shoecalc::cls_TRACK;
+using shoecalc::frm_ABOUT;
+using shoecalc::frm_AREA;
+using shoecalc::frm_CALC;
+using shoecalc::frm_MARK;
+using shoecalc::frm_PARAM;
+using shoecalc::frm_PROFILE;
+
 namespace {
 
 using sctest::AreaRow;
@@ -632,10 +641,10 @@ TEST(ProfileDrawingLabels, TheNamesOfTheMarksNeverCoverEachOther) {
     vtest::ScratchInstall install("Shoecalc");
     for (const char* what : {"Dic", "Xsl", "Data", "Lang", "vandrel.ini"}) install.CopyInstalled(what);
     pub_LANG::LoadLanguageFrom(install.Path("Lang/Shoecalc.xml"), "UKR");
-    const shoecalc_ui::DrawingTexts texts{"вісь", "‰", "м", "%1"};
+    const shoecalc::DrawingTexts texts{"вісь", "‰", "м", "%1"};
     auto check = [&](const cls_TRACK& track, const QRectF& area, bool everyName) -> int {
         SCOPED_TRACE(track.NameFull());
-        const auto names = shoecalc_ui::MarkNamesAsDrawn(area, track, nullptr, texts, QApplication::font());
+        const auto names = shoecalc::MarkNamesAsDrawn(area, track, nullptr, texts, QApplication::font());
         EXPECT_EQ(names.boxes.size(), static_cast<std::size_t>(track.NumMarks()));
         int named = 0;
         for (std::size_t i = 0; i < names.boxes.size(); ++i) {

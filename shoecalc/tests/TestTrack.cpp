@@ -5,6 +5,12 @@
 
 #include <QProcess>
 
+using shoecalc::cls_AREA;
+using shoecalc::cls_CALC;
+using shoecalc::cls_MARK;
+using shoecalc::cls_PART;
+using shoecalc::cls_TRACK;
+
 namespace sctest {
 
 Profile::Profile(const std::vector<MarkRow>& m, const std::vector<AreaRow>& a) {

@@ -30,19 +30,19 @@ struct AreaRow {
 // A track profile outside any document: marks (ascending) and areas laid
 // from the first mark.
 struct Profile {
-    cls_MARKs marks;
-    cls_AREAs areas;
+    shoecalc::cls_MARKs marks;
+    shoecalc::cls_AREAs areas;
     Profile(const std::vector<MarkRow>& m, const std::vector<AreaRow>& a);
     Profile(const Profile&) = delete;
 
     // The part between mark positions `from` and `to` (from 1), the
     // direction following from their order, as the dialog builds it.
-    cls_PART Part(int from, int to, float wagon, float loco = 0.0f) const;
+    shoecalc::cls_PART Part(int from, int to, float wagon, float loco = 0.0f) const;
 };
 
 // A calculation record with the given choices, run on `part`.
-cls_CALC Run(cls_PART& part, int profile, int formula = 1, shoecalc::Method method = shoecalc::Method::Classical,
-             shoecalc::NormSettings settings = {});
+shoecalc::cls_CALC Run(shoecalc::cls_PART& part, int profile, int formula = 1,
+                       shoecalc::Method method = shoecalc::Method::Classical, shoecalc::NormSettings settings = {});
 
 // The MARK and AREA elements of a track profile, for a station document.
 std::string ProfileXml(const std::vector<MarkRow>& marks, const std::vector<AreaRow>& areas);
@@ -56,7 +56,7 @@ public:
     vtest::ScratchInstall& Install() { return m_install; }
     std::string StationFile() const { return m_install.Path("Data/012345_TRA.xml"); }
     // Loads the station into `doc` and the track of `code` into `track`.
-    bool Open(cls_XML& doc, cls_TRACK& track, int code = 1) const;
+    bool Open(cls_XML& doc, shoecalc::cls_TRACK& track, int code = 1) const;
 
 private:
     vtest::ScratchInstall m_install;

@@ -9,6 +9,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using shoecalc::cls_CALC;
+using shoecalc::cls_NORM;
+using shoecalc::cls_PART;
+using shoecalc::cls_ZONE;
+
 namespace {
 
 QJsonArray Cases() {

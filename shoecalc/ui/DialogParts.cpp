@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace shoecalc_ui {
+namespace shoecalc {
 
 QPlainTextEdit* AddHint(QWidget* parent, int lines) {
     auto* hint = new QPlainTextEdit(parent);
@@ -86,4 +86,4 @@ QString TrackCaption(const std::string& trackShortName, const std::string& formN
                       pub_LANG::LangText(vandrel::FirstChildElement(pub_LANG::FormNode(formName), "CAPTION")));
 }
 
-}  // namespace shoecalc_ui
+}  // namespace shoecalc

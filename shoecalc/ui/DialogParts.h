@@ -17,7 +17,7 @@ class QPushButton;
 class QWidget;
 class cls_XML;
 
-namespace shoecalc_ui {
+namespace shoecalc {
 
 // A read-only hint named "tbx", filled from the language file.
 QPlainTextEdit* AddHint(QWidget* parent, int lines);
@@ -44,4 +44,4 @@ void TellDocumentOutcome(const shoecalc::DocumentOutcome& outcome);
 // caption of the language file.
 QString TrackCaption(const std::string& trackShortName, const std::string& formName);
 
-}  // namespace shoecalc_ui
+}  // namespace shoecalc

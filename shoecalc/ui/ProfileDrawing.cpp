@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-namespace shoecalc_ui {
+namespace shoecalc {
 namespace {
 
 QString Fixed1(float v) { return QString::fromStdString(shoecalc::FixedText(v, 1)); }
@@ -320,4 +320,4 @@ bool ProfileView::SaveTo(const QString& path) const {
     return image.save(path, "PNG");
 }
 
-}  // namespace shoecalc_ui
+}  // namespace shoecalc

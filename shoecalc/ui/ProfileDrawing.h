@@ -17,10 +17,11 @@
 #include <vector>
 
 class QPainter;
+
+namespace shoecalc {
+
 class cls_CALC;
 class cls_TRACK;
-
-namespace shoecalc_ui {
 
 // The words of the drawing, from the language file.
 struct DrawingTexts {
@@ -78,4 +79,4 @@ private:
     DrawingTexts m_texts;
 };
 
-}  // namespace shoecalc_ui
+}  // namespace shoecalc

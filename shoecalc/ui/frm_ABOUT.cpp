@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+namespace shoecalc {
+
 frm_ABOUT::frm_ABOUT(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_ABOUT"));
     auto* layout = new QGridLayout(this);
@@ -28,3 +30,5 @@ frm_ABOUT::frm_ABOUT(QWidget* parent) : QDialog(parent) {
 }
 
 void frm_ABOUT::mousePressEvent(QMouseEvent*) { accept(); }
+
+}  // namespace shoecalc

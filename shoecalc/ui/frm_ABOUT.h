@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+namespace shoecalc {
+
 class frm_ABOUT : public QDialog {
     Q_OBJECT
 public:
@@ -17,3 +19,5 @@ protected:
 private:
     vandrel::FormScope m_form{"frm_ABOUT"};
 };
+
+}  // namespace shoecalc

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace shoecalc {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -20,18 +22,18 @@ frm_AREA::frm_AREA(cls_TRACK& track, int editing, std::optional<int> after, QWid
     : QDialog(parent), m_track(track), m_editing(editing), m_after(after) {
     setObjectName(QStringLiteral("frm_AREA"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(shoecalc_ui::AddHint(this, 3));
+    layout->addWidget(AddHint(this, 3));
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    m_gradient = shoecalc_ui::AddNumberBox(form, this, "tbx_GRADIENT", "lbl_GRADIENT", 5, QStringLiteral("0,0"), this);
-    m_length = shoecalc_ui::AddNumberBox(form, this, "tbx_LENGTH", "lbl_LENGTH", 5, QStringLiteral("100"), this);
+    m_gradient = AddNumberBox(form, this, "tbx_GRADIENT", "lbl_GRADIENT", 5, QStringLiteral("0,0"), this);
+    m_length = AddNumberBox(form, this, "tbx_LENGTH", "lbl_LENGTH", 5, QStringLiteral("100"), this);
     auto* buttons = new QWidget(this);
-    QPushButton* save = shoecalc_ui::AddButtons(this, buttons);
+    QPushButton* save = AddButtons(this, buttons);
     layout->addWidget(buttons);
     connect(save, &QPushButton::clicked, this, [this] { Save(); });
 
     vandrel::ApplyFormTexts(this, m_form.Name());
-    setWindowTitle(shoecalc_ui::TrackCaption(track.NameShort(), m_form.Name()));
+    setWindowTitle(TrackCaption(track.NameShort(), m_form.Name()));
     setMinimumWidth(420);
     vandrel::FitCaption(this);
 
@@ -43,7 +45,7 @@ frm_AREA::frm_AREA(cls_TRACK& track, int editing, std::optional<int> after, QWid
 }
 
 bool frm_AREA::eventFilter(QObject* watched, QEvent* event) {
-    shoecalc_ui::SelectAllOnFocus(watched, event->type());
+    SelectAllOnFocus(watched, event->type());
     return QDialog::eventFilter(watched, event);
 }
 
@@ -68,7 +70,9 @@ bool frm_AREA::Save() {
     area->Gradient = gradient;
     m_track.Areas.ReIndex();
     m_stored = area->Index;
-    if (!m_track.SaveAreas()) return shoecalc_ui::ReportSaveFailure(m_track.Document());
+    if (!m_track.SaveAreas()) return ReportSaveFailure(m_track.Document());
     accept();
     return true;
 }
+
+}  // namespace shoecalc

@@ -9,6 +9,9 @@
 #include <optional>
 
 class QLineEdit;
+
+namespace shoecalc {
+
 class cls_TRACK;
 
 class frm_AREA : public QDialog {
@@ -40,3 +43,5 @@ private:
     QLineEdit* m_gradient = nullptr;
     QLineEdit* m_length = nullptr;
 };
+
+}  // namespace shoecalc

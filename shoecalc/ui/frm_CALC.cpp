@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+namespace shoecalc {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -95,7 +97,7 @@ frm_CALC::frm_CALC(cls_TRACK& track, QWidget* parent) : QDialog(parent), m_track
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     vandrel::ApplyFormTexts(this, m_form.Name());
-    setWindowTitle(shoecalc_ui::TrackCaption(track.NameShort(), m_form.Name()));
+    setWindowTitle(TrackCaption(track.NameShort(), m_form.Name()));
     setMinimumWidth(560);
 
     // Loading: the lists, the first and the last mark, the first entries.
@@ -264,7 +266,7 @@ shoecalc::DocumentSource frm_CALC::Source(cls_PART& part, const cls_CALC* record
 void frm_CALC::ShowInitialData(int reportCode) {
     {
         WaitCursor wait;
-        shoecalc_ui::TellDocumentOutcome(shoecalc::MakeDocument(reportCode, Source(m_part, nullptr)));
+        TellDocumentOutcome(shoecalc::MakeDocument(reportCode, Source(m_part, nullptr)));
     }
     Rebuild();
 }
@@ -310,7 +312,7 @@ bool frm_CALC::Run(shoecalc::Method method) {
         if (prepare == shoecalc::PrepareResult::Ready) {
             m_current = m_track.AddCalculation(prepared.request, prepared.part, shoecalc::ReadNormSettings());
             stored = m_current != nullptr;
-            if (!stored) shoecalc_ui::ReportSaveFailure(m_track.Document());
+            if (!stored) ReportSaveFailure(m_track.Document());
         }
     }
     // A calculation that cannot run says why rather than doing nothing.
@@ -321,9 +323,11 @@ bool frm_CALC::Run(shoecalc::Method method) {
         // that cannot be shown loses no calculation.
         WaitCursor wait;
         // The report shows the part as the calculation left it.
-        shoecalc_ui::TellDocumentOutcome(
+        TellDocumentOutcome(
             shoecalc::MakeDocument(shoecalc::ReportCodeOf(method, c.formula), Source(prepared.part, m_current.get())));
     }
     Rebuild();
     return stored;
 }
+
+}  // namespace shoecalc

@@ -23,8 +23,12 @@
 
 class QAction;
 class QComboBox;
+class QFormLayout;
 class QListWidget;
 class QMenu;
+
+namespace shoecalc {
+
 class cls_TRACK;
 
 class frm_CALC : public QDialog {
@@ -103,3 +107,5 @@ private:
     QMenu* m_raw = nullptr;
     QMenu* m_calc = nullptr;
 };
+
+}  // namespace shoecalc

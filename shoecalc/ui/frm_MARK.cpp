@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace shoecalc {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -27,7 +29,7 @@ frm_MARK::frm_MARK(cls_TRACK& track, int editing, QWidget* parent)
     : QDialog(parent), m_track(track), m_editing(editing) {
     setObjectName(QStringLiteral("frm_MARK"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(shoecalc_ui::AddHint(this, 3));
+    layout->addWidget(AddHint(this, 3));
     auto* form = new QFormLayout;
     layout->addLayout(form);
 
@@ -43,12 +45,12 @@ frm_MARK::frm_MARK(cls_TRACK& track, int editing, QWidget* parent)
     m_type->installEventFilter(this);
     typeLabel->setBuddy(m_type);
     form->addRow(typeLabel, m_type);
-    m_short = shoecalc_ui::AddNumberBox(form, this, "tbx_SHORT", "lbl_SHORT", 5, QString(), this);
-    m_name = shoecalc_ui::AddNumberBox(form, this, "tbx_NAME", "lbl_NAME", 6, QString(), this);
-    m_value = shoecalc_ui::AddNumberBox(form, this, "tbx_VALUE", "lbl_VALUE", 12, QStringLiteral("0,0"), this);
+    m_short = AddNumberBox(form, this, "tbx_SHORT", "lbl_SHORT", 5, QString(), this);
+    m_name = AddNumberBox(form, this, "tbx_NAME", "lbl_NAME", 6, QString(), this);
+    m_value = AddNumberBox(form, this, "tbx_VALUE", "lbl_VALUE", 12, QStringLiteral("0,0"), this);
 
     auto* buttons = new QWidget(this);
-    QPushButton* save = shoecalc_ui::AddButtons(this, buttons);
+    QPushButton* save = AddButtons(this, buttons);
     layout->addWidget(buttons);
     connect(save, &QPushButton::clicked, this, [this] { Save(); });
     // Choosing a kind of device fills in its short name.
@@ -56,7 +58,7 @@ frm_MARK::frm_MARK(cls_TRACK& track, int editing, QWidget* parent)
             [this](int n) { m_short->setText(Q(shoecalc::MarkTypeShort(n))); });
 
     vandrel::ApplyFormTexts(this, m_form.Name());
-    setWindowTitle(shoecalc_ui::TrackCaption(track.NameShort(), m_form.Name()));
+    setWindowTitle(TrackCaption(track.NameShort(), m_form.Name()));
     vandrel::FitCaption(this);
 
     if (editing >= 1 && editing <= track.NumMarks()) {
@@ -69,7 +71,7 @@ frm_MARK::frm_MARK(cls_TRACK& track, int editing, QWidget* parent)
 }
 
 bool frm_MARK::eventFilter(QObject* watched, QEvent* event) {
-    shoecalc_ui::SelectAllOnFocus(watched, event->type());
+    SelectAllOnFocus(watched, event->type());
     // A kind typed in is cut to what the document holds when the list is left.
     if (watched == m_type && event->type() == QEvent::FocusOut && m_type->currentText().size() > kTypeNameLength)
         m_type->setEditText(m_type->currentText().left(kTypeNameLength));
@@ -98,7 +100,9 @@ bool frm_MARK::Save() {
     mark->Value = value;
     m_track.Marks.Sort();
     m_stored = value;
-    if (!m_track.SaveMarks()) return shoecalc_ui::ReportSaveFailure(m_track.Document());
+    if (!m_track.SaveMarks()) return ReportSaveFailure(m_track.Document());
     accept();
     return true;
 }
+
+}  // namespace shoecalc

@@ -8,6 +8,9 @@
 
 class QComboBox;
 class QLineEdit;
+
+namespace shoecalc {
+
 class cls_TRACK;
 
 class frm_MARK : public QDialog {
@@ -43,3 +46,5 @@ private:
     QLineEdit* m_name = nullptr;
     QLineEdit* m_value = nullptr;
 };
+
+}  // namespace shoecalc

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+namespace shoecalc {
+
 frm_PARAM::frm_PARAM(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_PARAM"));
     auto* layout = new QVBoxLayout(this);
@@ -28,7 +30,7 @@ frm_PARAM::frm_PARAM(QWidget* parent) : QDialog(parent) {
     frame("fra_ROUND", "opt_ROUND2", "opt_ROUND4", m_round2, m_round4);
     frame("fra_BOTH", "opt_BOTH1", "opt_BOTH0", m_both1, m_both0);
     auto* buttons = new QWidget(this);
-    QPushButton* save = shoecalc_ui::AddButtons(this, buttons);
+    QPushButton* save = AddButtons(this, buttons);
     layout->addWidget(buttons);
     connect(save, &QPushButton::clicked, this, [this] { Save(); });
     vandrel::ApplyFormTexts(this, m_form.Name());
@@ -49,3 +51,5 @@ bool frm_PARAM::Save() {
     accept();
     return true;
 }
+
+}  // namespace shoecalc

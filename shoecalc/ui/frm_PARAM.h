@@ -9,6 +9,8 @@
 
 class QRadioButton;
 
+namespace shoecalc {
+
 class frm_PARAM : public QDialog {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     QRadioButton* m_both1 = nullptr;
     QRadioButton* m_both0 = nullptr;
 };
+
+}  // namespace shoecalc

@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+namespace shoecalc {
+
 using vandrel::Q;
 using vandrel::S;
 
@@ -112,7 +114,7 @@ frm_PROFILE::frm_PROFILE(cls_TRACK& track, QWidget* parent) : QMainWindow(parent
         m_lists[i] = list;
         m_tabs->addTab(list, QString());
     }
-    m_view = new shoecalc_ui::ProfileView(splitter);
+    m_view = new ProfileView(splitter);
     m_view->SetTrack(&m_track);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
@@ -261,7 +263,7 @@ bool frm_PROFILE::GuardProfileChange() {
 void frm_PROFILE::AfterProfileChange() {
     if (m_track.HaveCalcs()) {
         m_track.Calcs.Clear();
-        if (!m_track.SaveCalcs()) shoecalc_ui::ReportSaveFailure(m_track.Document());
+        if (!m_track.SaveCalcs()) ReportSaveFailure(m_track.Document());
     }
     FillCalcs();
     RefreshWindow();
@@ -325,7 +327,7 @@ void frm_PROFILE::Delete() {
     if (row < 0) return;
     if (tab == Calcs) {
         m_track.Calcs.Remove(row + 1);
-        if (!m_track.SaveCalcs()) shoecalc_ui::ReportSaveFailure(m_track.Document());
+        if (!m_track.SaveCalcs()) ReportSaveFailure(m_track.Document());
         FillCalcs();
         RefreshWindow();
         return;
@@ -333,13 +335,13 @@ void frm_PROFILE::Delete() {
     if (!GuardProfileChange()) return;
     if (tab == Marks) {
         m_track.Marks.Remove(row + 1);
-        if (!m_track.SaveMarks()) shoecalc_ui::ReportSaveFailure(m_track.Document());
+        if (!m_track.SaveMarks()) ReportSaveFailure(m_track.Document());
         FillMarks();
         FillAreas();
     } else {
         m_track.Areas.Remove(row + 1);
         m_track.Areas.ReIndex();
-        if (!m_track.SaveAreas()) shoecalc_ui::ReportSaveFailure(m_track.Document());
+        if (!m_track.SaveAreas()) ReportSaveFailure(m_track.Document());
         FillAreas();
     }
     AfterProfileChange();
@@ -365,7 +367,7 @@ void frm_PROFILE::Move(int step) {
         saved = m_track.SaveCalcs();
         FillCalcs();
     }
-    if (!saved) shoecalc_ui::ReportSaveFailure(m_track.Document());
+    if (!saved) ReportSaveFailure(m_track.Document());
     SelectRow(tab, to);
     if (profile) AfterProfileChange();
 }
@@ -375,7 +377,7 @@ void frm_PROFILE::MakeSample() {
     shoecalc::DocumentSource source;
     source.track = &m_track;
     vandrel::WaitCursor wait;
-    shoecalc_ui::TellDocumentOutcome(shoecalc::MakeDocument(10, source));
+    TellDocumentOutcome(shoecalc::MakeDocument(10, source));
 }
 
 void frm_PROFILE::ShowParameters() {
@@ -394,3 +396,5 @@ void frm_PROFILE::SaveDrawing() {
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".svg");
     if (!m_view->SaveTo(path)) pub_LANG::ShowMessage(6, S(path), {}, true);
 }
+
+}  // namespace shoecalc

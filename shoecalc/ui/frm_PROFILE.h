@@ -21,11 +21,11 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
-class cls_TRACK;
 
-namespace shoecalc_ui {
+namespace shoecalc {
+
+class cls_TRACK;
 class ProfileView;
-}
 
 class frm_PROFILE : public QMainWindow {
     Q_OBJECT
@@ -66,7 +66,7 @@ public:
     QTabWidget* Tabs() const { return m_tabs; }
     QToolBar* Toolbar() const { return m_tbr; }
     vandrel::StatusBar* Status() const { return m_stb; }
-    shoecalc_ui::ProfileView* Drawing() const { return m_view; }
+    ProfileView* Drawing() const { return m_view; }
     QMenu* DataMenu() const { return m_data; }
     QAction* Action(Act id) const { return m_actions[id]; }
 
@@ -98,7 +98,9 @@ private:
     QToolBar* m_tbr = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTreeWidget* m_lists[3] = {};
-    shoecalc_ui::ProfileView* m_view = nullptr;
+    ProfileView* m_view = nullptr;
     vandrel::StatusBar* m_stb = nullptr;
     QString m_caption;
 };
+
+}  // namespace shoecalc

@@ -12,6 +12,14 @@
 #include <utility>
 #include <vector>
 
+using shoecalc::cls_AREA;
+using shoecalc::cls_AREAs;
+using shoecalc::cls_CALC;
+using shoecalc::cls_CALCs;
+using shoecalc::cls_MARK;
+using shoecalc::cls_MARKs;
+using shoecalc::cls_PART;
+
 namespace genstation {
 namespace {
 

@@ -17,10 +17,10 @@
 
 #include <string>
 
+namespace shoecalc {
+
 class cls_PART;
 class cls_TRACK;
-
-namespace shoecalc {
 
 // Report codes: 1 the profile drawing, 2 the initial data, 3 to 8 a
 // calculation (classical 3, 4; graphical 5, 6; from the steepest element

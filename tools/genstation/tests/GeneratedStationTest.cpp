@@ -20,6 +20,12 @@
 #include <set>
 #include <string>
 
+using shoecalc::cls_AREA;
+using shoecalc::cls_CALC;
+using shoecalc::cls_MARKs;
+using shoecalc::cls_NORM;
+using shoecalc::cls_TRACK;
+
 namespace {
 
 std::string Bytes(const genstation::Options& options, genstation::Summary* summary = nullptr) {
