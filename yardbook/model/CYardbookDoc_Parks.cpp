@@ -68,12 +68,26 @@ xmlNodePtr CYardbookDoc::ElementOfTreeItem(const TreeObjInfo& item, const TreeOb
     return nullptr;
 }
 
+namespace {
+
+// The element of `path` where a station document keeps it (under its root
+// element's STATION), else anywhere below a STATION: a search through every
+// node of a large station takes longer than the rest of opening it, and the
+// usual place nearly always answers.
+xmlNodePtr InStation(xmlDocPtr doc, const std::string& path) {
+    if (!doc) return nullptr;
+    if (xmlNodePtr found = vandrel::SelectFirst(doc, "/*/STATION/" + path)) return found;
+    return vandrel::SelectFirst(doc, "//STATION//" + path);
+}
+
+}  // namespace
+
 xmlNodePtr CYardbookDoc::ConventionalSystem() const {
-    return m_doc ? vandrel::SelectFirst(m_doc.get(), "//STATION//PARK_SYSTEM[@CODE='0']") : nullptr;
+    return InStation(m_doc.get(), "PARK_SYSTEM[@CODE='0']");
 }
 
 xmlNodePtr CYardbookDoc::ConventionalPark() const {
-    return m_doc ? vandrel::SelectFirst(m_doc.get(), "//STATION//PARK_SYSTEM[@CODE='0']/PARK[@CODE='0']") : nullptr;
+    return InStation(m_doc.get(), "PARK_SYSTEM[@CODE='0']/PARK[@CODE='0']");
 }
 
 std::optional<long long> CYardbookDoc::ActIdentity(const xmlNode* element) const {
@@ -118,12 +132,14 @@ bool CYardbookDoc::SetAttr(xmlNodePtr element, const char* name, const std::stri
 // --- structure -------------------------------------------------------------------------
 
 bool CYardbookDoc::EnsureParksStructure() {
-    const xmlNodePtr station = m_doc ? vandrel::SelectFirst(m_doc.get(), "//STATION") : nullptr;
+    xmlNodePtr station = m_doc ? vandrel::SelectFirst(m_doc.get(), "/*/STATION") : nullptr;
+    if (!station && m_doc) station = vandrel::SelectFirst(m_doc.get(), "//STATION");
     if (!station) {
         m_app.Report({Msg::TagMissing, "STATION"});
         return false;
     }
-    const bool hasParki = vandrel::SelectFirst(m_doc.get(), "//STATION/PARKI") != nullptr;
+    const bool hasParki = vandrel::FirstChildElement(station, "PARKI") != nullptr ||
+                          vandrel::SelectFirst(m_doc.get(), "//STATION/PARKI") != nullptr;
     if (hasParki && !ConventionalSystem()) {
         if (!CreateParkSystemElement(0, "", "")) return false;
     }
