@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <regex>
 
 using actwriter::cls_ITEM;
@@ -79,6 +80,9 @@ struct Case {
     const char* groups;
     std::vector<std::string> expected;  // "" when the whole act's plan is expected
 };
+
+// The test list names a case by its name, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class PageNumbers : public ::testing::TestWithParam<Case> {};
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 using actwriter::cls_ITEM;
 using actwriter::cls_TRA;
@@ -23,6 +24,9 @@ struct Case {
     bool du41a;
     const char* language;
 };
+
+// The test list names a case by its act and language, not by its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.tid << ' ' << c.language; }
 
 class PrintInstalled : public ::testing::TestWithParam<Case> {
 protected:
