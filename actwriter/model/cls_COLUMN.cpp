@@ -12,10 +12,6 @@
 
 namespace actwriter {
 
-using actwriter::TemplateFlag;
-using actwriter::TemplateNumber;
-using actwriter::WithLineBreaks;
-
 namespace {
 
 std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + vandrel::number::Integer(n); }

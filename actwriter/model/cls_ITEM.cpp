@@ -30,9 +30,6 @@ std::string ToStore(std::string s) {
     return s;
 }
 
-using actwriter::TemplateFlag;
-using actwriter::TemplateNumber;
-
 // --- cls_ITEMs -----------------------------------------------------------------
 
 cls_ITEMs::cls_ITEMs(cls_TRA* parent, vandrel::XmlDoc dot, xmlNodePtr body)

@@ -15,9 +15,6 @@
 
 namespace actwriter {
 
-using actwriter::ToStore;
-using actwriter::WithLineBreaks;
-
 namespace {
 
 // A reference code as it may go into a query: a whole number, or nothing.

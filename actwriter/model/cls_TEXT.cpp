@@ -9,8 +9,6 @@
 
 namespace actwriter {
 
-using actwriter::TemplateFlag;
-
 // --- cls_TEXTs -----------------------------------------------------------------
 
 cls_TEXTs::cls_TEXTs(cls_ITEM* item, xmlNodePtr dotText, xmlNodePtr dataText)

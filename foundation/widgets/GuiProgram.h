@@ -59,14 +59,6 @@ public:
 private:
     friend GuiProgram StartGuiProgram(const GuiProgramOptions& options);
 
-// The arguments of `commandLine` (the program's name first) that are no
-// options, in order, as UTF-8: an argument that starts with "-", wherever it
-// stands, is passed over, up to a lone "--" after which every argument
-// counts. The program reads its station code and what follows from them.
-// Fails in no way: a command line of options only gives an empty list.
-std::vector<std::string> PositionalArguments(const QStringList& commandLine);
-// The same of the running application's command line.
-std::vector<std::string> PositionalArguments();
     std::unique_ptr<SingleInstance> m_instance;
     std::string m_langCode;
     bool m_alreadyRunning = false;

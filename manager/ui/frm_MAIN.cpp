@@ -162,8 +162,6 @@ frm_MAIN::frm_MAIN(cls_XML& xml, std::unique_ptr<CredentialStore> store, QWidget
 
 frm_MAIN::~frm_MAIN() = default;
 
-
-
 QTreeWidgetItem* frm_MAIN::StationNode(const QString& key) const {
     for (QTreeWidgetItemIterator it(m_tvStat); *it; ++it)
         if ((*it)->data(0, kKeyRole).toString() == key) return *it;

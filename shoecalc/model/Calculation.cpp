@@ -19,9 +19,6 @@ int CalcTypeOf(Method method) { return method == Method::MaxGradient ? 2 : 1; }
 
 namespace {
 
-using shoecalc::RoundTo;
-using shoecalc::RoundUpTo;
-
 // One run of the method over a part. The accumulated values of an area
 // (length, mean gradient and force from the start) are read from the part's
 // own list at the area's position: the lists the method builds (the rising

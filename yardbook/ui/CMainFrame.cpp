@@ -58,12 +58,12 @@ CMainFrame::CMainFrame(CYardbookApp& app, CYardbookDoc& doc, QWidget* parent)
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setMovable(true);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
-    // A button with no control is a separator.
+    // An empty entry is a separator.
     const struct {
         ui::Command id;
         const char* control;
-    } buttons[] = {{kAdd, "mn_ADD"}, {kEdit, "mn_EDIT"}, {kDelete, "mn_DEL"}, {kAdd, nullptr},
-                   {kUp, "mn_UP"},   {kDown, "mn_DOWN"}, {kAdd, nullptr},      {kCalculate, "mn_RUN_NZ"}};
+    } buttons[] = {{kAdd, "mn_ADD"}, {kEdit, "mn_EDIT"}, {kDelete, "mn_DEL"}, {},
+                   {kUp, "mn_UP"},   {kDown, "mn_DOWN"}, {},                  {kCalculate, "mn_RUN_NZ"}};
     for (const auto& b : buttons) {
         if (!b.control) {
             m_toolbar->addSeparator();

@@ -11,9 +11,9 @@ namespace pub_WORDVIEWER {
 
 // What came of finding the viewer or of showing a document in it. Nothing
 // here shows a message: the window layer tells the user through
-// vandrel::TellViewerOutcome (ResultMessages.h in the widgets), a tool
-// through PublicMessageOf. Each result names its public message of the
-// program's language file and what `detail` holds.
+// vandrel::TellViewerOutcome (ResultMessages.h in the widgets), which takes
+// the message from PublicMessageOf. Each result names its public message of
+// the program's language file and what `detail` holds.
 enum class ViewerResult {
     Found,       // a viewer to show documents: detail is its full path; nothing to tell
     Shown,       // the viewer started on the document; nothing to tell
