@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   p7zip-full openssl curl dpkg-dev lintian
   clang libclang-rt-dev
-  libreoffice-writer libreoffice-gtk3 libreoffice-l10n-uk libreoffice-l10n-ru
+  libreoffice-writer libreoffice-gtk3 libreoffice-l10n-uk libreoffice-l10n-ru hyphen-uk hyphen-ru
   xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
   fonts-dejavu-core fonts-liberation
   locales python3

@@ -108,3 +108,26 @@ TEST(Viewer, LibreOfficeWithoutADisplaySaysWhyAndLeavesTheDocument) {
     EXPECT_TRUE(fs::exists(document));
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
 }
+
+TEST(Viewer, LibreOfficeShowsTheDocumentReadOnlyWithoutRecoveringAnEarlierOne) {
+    vtest::ScratchInstall install;
+    // Stands for LibreOffice: writes down its arguments, one per line.
+    install.Write("soffice", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/arguments\"\n");
+    fs::permissions(install.Path("soffice"), fs::perms::owner_all);
+    install.CopyInstalled("Xsl/WML/wml_DOCX.xsl");
+    const std::string document = install.Path("Tmp/322905 040000 2009-03-15 14'07'05.xml");
+    install.WriteCp1251("Tmp/322905 040000 2009-03-15 14'07'05.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+                        "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\">"
+                        "<w:body><w:p><w:r><w:t>Особливі умови</w:t></w:r></w:p></w:body></w:wordDocument>");
+    ScopedEnv display("DISPLAY", ":0");
+
+    ASSERT_EQ(pub_WORDVIEWER::ShowDocument(install.Path("soffice"), document).result,
+              pub_WORDVIEWER::ViewerResult::Shown);
+    for (int i = 0; i < 100 && !fs::exists(install.Path("arguments")); ++i) QThread::msleep(50);
+    QThread::msleep(100);
+    const std::string arguments = vtest::ReadFile(install.Path("arguments"));
+    EXPECT_NE(arguments.find("\n--norestore\n"), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find("\n--view\n"), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find("040000 2009-03-15 14'07'05.docx\n"), std::string::npos) << arguments;
+}

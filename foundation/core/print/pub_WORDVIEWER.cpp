@@ -259,7 +259,7 @@ bool IsOffice(const std::string& viewer) {
 }
 
 // LibreOffice in the viewer's own profile under Tmp/, showing `document`
-// read-only. A second call for a document it shows already goes to the
+// read-only, without offering to recover what an earlier viewer showed. A second call for a document it shows already goes to the
 // running office, which brings that document's window to the front.
 bool StartViewer(const std::string& viewer, const std::string& document, qint64* pid) {
     QStringList args;
@@ -269,8 +269,11 @@ bool StartViewer(const std::string& viewer, const std::string& document, qint64*
         // The profile's address fully encoded: an installation folder with
         // blanks in its path would otherwise give LibreOffice an address it
         // cannot read, and it ends before it shows anything.
+        // No document recovery: what it shows is made anew by every print,
+        // and after a viewer that was killed the recovery dialog would stand
+        // in front of the next document.
         args << "-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded) << "--nologo"
-             << "--view";
+             << "--norestore" << "--view";
     }
     args << QString::fromStdString(document);
     return QProcess::startDetached(QString::fromStdString(viewer), args, QString::fromStdString(pub_PATH::TmpPath()), pid);
