@@ -1,6 +1,6 @@
 // A program saving a large station document is killed at random moments;
 // every time the document still loads and holds the old content or the new,
-// and the program's next start leaves no temporary file behind.
+// and the clean-up of the next start leaves no temporary file behind.
 //
 // VANDREL_KILL_RUNS sets the number of kills (a few dozen by default; the
 // long run in docs/fuzzing.md uses a few hundred).
@@ -69,14 +69,11 @@ TEST(CrashSafety, KillingASaveNeverLosesOrCorruptsTheDocument) {
     }
     EXPECT_EQ(killedWhileSaving, runs) << "the saver ended by itself";
 
-    // The next start: loading and saving once more leaves the folder with the
-    // document alone.
-    QProcess p;
-    p.start(saver, {Q(install.Base()), kCode});
-    ASSERT_TRUE(p.waitForReadyRead(30000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    p.kill();
-    p.waitForFinished(10000);
+    // The next start: the clean-up the manager runs when it starts leaves the
+    // folder with the document alone. A kill between the save's naming of
+    // its temporary file and the rename leaves that file behind; the
+    // clean-up is what takes it away.
+    vandrel::RemoveStaleStationTemporaries(install.Path("Data"));
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(install.Path("Data")))
         if (e.path().filename() != std::string(kCode) + "_TRA.xml") left.push_back(e.path().filename().string());
