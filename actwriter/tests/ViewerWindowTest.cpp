@@ -10,7 +10,6 @@
 #include "pub_INI.h"
 
 #include <QStandardPaths>
-#include <QThread>
 
 #include <filesystem>
 
@@ -51,9 +50,8 @@ TEST_F(ViewerWindow, OpenWhileItsWindowIsOpenAndNotOnceItIsClosed) {
     EXPECT_TRUE(actwriter::PrintItem(item).empty());
     EXPECT_EQ(Refusals(), 1);
 
-    display.CloseWithKeys(windows.front());
-    for (int i = 0; i < 120 && !display.WaitForWindows("libreoffice-writer", 0).empty(); ++i) QThread::msleep(500);
-    ASSERT_TRUE(display.WaitForWindows("libreoffice-writer", 0).empty()) << "the window did not close";
+    const std::string left = display.CloseWindows("libreoffice-writer", 60);
+    ASSERT_TRUE(left.empty()) << "the viewer's windows did not close:\n" << left;
     EXPECT_FALSE(actwriter::PrintItem(item).empty());
     EXPECT_EQ(Refusals(), 1);
     vtest::EndViewers(*install);

@@ -146,9 +146,18 @@ std::vector<std::string> VirtualDisplay::WaitForWindows(const std::string& windo
     return windows;
 }
 
-void VirtualDisplay::CloseWithKeys(const std::string& window) const {
-    RunTool("xdotool", {"windowfocus", "--sync", QString::fromStdString(window)});
-    RunTool("xdotool", {"key", "--clearmodifiers", "ctrl+w"});
+std::string VirtualDisplay::CloseWindows(const std::string& windowClass, int seconds) const {
+    for (int pressed = 0; pressed * 5 <= seconds; ++pressed) {
+        const std::vector<std::string> shown = WaitForWindows(windowClass, 0);
+        if (shown.empty()) return {};
+        RunTool("xdotool", {"windowfocus", "--sync", QString::fromStdString(shown.front())});
+        RunTool("xdotool", {"key", "--clearmodifiers", "ctrl+w"});
+        for (int i = 0; i < 10 && !WaitForWindows(windowClass, 0).empty(); ++i) QThread::msleep(500);
+    }
+    std::string left;
+    for (const std::string& id : WaitForWindows(windowClass, 0))
+        left += RunTool("xdotool", {"getwindowname", QString::fromStdString(id)}).out;
+    return left;
 }
 
 void EndViewers(const ScratchInstall& install) {

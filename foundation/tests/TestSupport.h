@@ -98,9 +98,14 @@ public:
     // Ids of the visible windows whose class contains `windowClass`, as
     // xdotool finds them; waits up to `seconds` for at least one.
     std::vector<std::string> WaitForWindows(const std::string& windowClass, int seconds) const;
-    // Closes a window as a person does with Ctrl+W (the focus on it, the
-    // key pressed and released on the display).
-    void CloseWithKeys(const std::string& window) const;
+    // Closes the visible windows of `windowClass` as a person does, with
+    // Ctrl+W on each (the focus on it, the key pressed and released on the
+    // display), pressing again on whatever is still shown, for up to
+    // `seconds`. A window that appears meanwhile is closed too: LibreOffice
+    // may restart itself on the first start in a new profile and show its
+    // document in a new window. Returns the titles of the windows left, one
+    // per line; empty when none is.
+    std::string CloseWindows(const std::string& windowClass, int seconds) const;
 
 private:
     QProcess* m_xvfb;

@@ -176,9 +176,8 @@ TEST_F(DocumentsWindows, TheViewersWindowBlocksOnlyWhileItIsOpen) {
     EXPECT_EQ(refusals(), 1);
     EXPECT_EQ(samples(), 1);
 
-    display.CloseWithKeys(windows.front());
-    for (int i = 0; i < 120 && !display.WaitForWindows("libreoffice-writer", 0).empty(); ++i) QThread::msleep(500);
-    ASSERT_TRUE(display.WaitForWindows("libreoffice-writer", 0).empty()) << "the window did not close";
+    const std::string left = display.CloseWindows("libreoffice-writer", 60);
+    ASSERT_TRUE(left.empty()) << "the viewer's windows did not close:\n" << left;
     window.MakeSample();
     EXPECT_EQ(refusals(), 1);
     EXPECT_EQ(samples(), 2);
