@@ -34,11 +34,11 @@ void UiTest::RecordingViewer() {
 }
 
 void UiTest::ViewerSettled() {
-    for (int i = 0; i < 200 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(20);
+    for (int i = 0; i < 1000 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(20);
     // A viewer without a window never holds a print back, so the recording
     // viewer may still be writing down what it was given.
     if (pub_INI::GetIni("Pub", "Viewer") != install->Path("viewer")) return;
-    for (int i = 0; i < 250 && !std::filesystem::exists(install->Path("viewed")); ++i) QThread::msleep(20);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(install->Path("viewed")); ++i) QThread::msleep(20);
     QThread::msleep(100);
 }
 

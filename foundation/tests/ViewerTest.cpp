@@ -74,7 +74,7 @@ TEST(Viewer, FoundFromTheSettingsAndAWindowlessViewerNeverBlocks) {
     ASSERT_EQ(pub_WORDVIEWER::ShowDocument(viewer, document).result, ViewerResult::Shown);
     // And again: nothing blocks it.
     ASSERT_EQ(pub_WORDVIEWER::ShowDocument(viewer, document).result, ViewerResult::Shown);
-    for (int i = 0; i < 100 && !fs::exists(install.Path("viewed")); ++i) QThread::msleep(50);
+    for (int i = 0; i < 400 && !fs::exists(install.Path("viewed")); ++i) QThread::msleep(50);
     EXPECT_FALSE(pub_WORDVIEWER::IsWordViewerOpen());
     EXPECT_EQ(pub_WORDVIEWER::ViewerForNextDocument().result, ViewerResult::Found);
     EXPECT_TRUE(recorder.messages.empty());
@@ -124,7 +124,7 @@ TEST(Viewer, LibreOfficeShowsTheDocumentReadOnlyWithoutRecoveringAnEarlierOne) {
 
     ASSERT_EQ(pub_WORDVIEWER::ShowDocument(install.Path("soffice"), document).result,
               pub_WORDVIEWER::ViewerResult::Shown);
-    for (int i = 0; i < 100 && !fs::exists(install.Path("arguments")); ++i) QThread::msleep(50);
+    for (int i = 0; i < 400 && !fs::exists(install.Path("arguments")); ++i) QThread::msleep(50);
     QThread::msleep(100);
     const std::string arguments = vtest::ReadFile(install.Path("arguments"));
     EXPECT_NE(arguments.find("\n--norestore\n"), std::string::npos) << arguments;

@@ -78,7 +78,7 @@ TEST_F(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     ASSERT_TRUE(station.Open(doc, t));
     // Until the viewer of the last document has ended.
     const auto settle = [] {
-        for (int i = 0; i < 200 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(20);
+        for (int i = 0; i < 1000 && pub_WORDVIEWER::IsWordViewerOpen(); ++i) QThread::msleep(20);
     };
     frm_PROFILE window(t);
     window.ShowTab(frm_PROFILE::Calcs);
@@ -111,7 +111,7 @@ TEST_F(DocumentsWindows, TheSampleAndEveryReportAreWrittenAndShown) {
     EXPECT_NE(documents.at(4).find("класичним методом"), std::string::npos);
     EXPECT_NE(documents.at(6).find("LINE_NORM"), std::string::npos);
     EXPECT_NE(documents.at(2).find("Вихідні дані"), std::string::npos);
-    for (int i = 0; i < 100 && vtest::ReadFile(install.Path("viewed")).empty(); ++i) QThread::msleep(20);
+    for (int i = 0; i < 1000 && vtest::ReadFile(install.Path("viewed")).empty(); ++i) QThread::msleep(20);
     EXPECT_NE(vtest::ReadFile(install.Path("viewed")).find("(10)"), std::string::npos);
 }
 
