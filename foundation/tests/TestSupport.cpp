@@ -150,8 +150,9 @@ std::string VirtualDisplay::CloseWindows(const std::string& windowClass, int sec
     for (int pressed = 0; pressed * 5 <= seconds; ++pressed) {
         const std::vector<std::string> shown = WaitForWindows(windowClass, 0);
         if (shown.empty()) return {};
-        RunTool("xdotool", {"windowfocus", "--sync", QString::fromStdString(shown.front())});
-        RunTool("xdotool", {"key", "--clearmodifiers", "ctrl+w"});
+        // A window that goes away meanwhile would keep --sync waiting.
+        RunTool("xdotool", {"windowfocus", "--sync", QString::fromStdString(shown.front())}, {}, 5000);
+        RunTool("xdotool", {"key", "--clearmodifiers", "ctrl+w"}, {}, 5000);
         for (int i = 0; i < 10 && !WaitForWindows(windowClass, 0).empty(); ++i) QThread::msleep(500);
     }
     std::string left;
