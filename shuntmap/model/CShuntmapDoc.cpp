@@ -57,7 +57,7 @@ CShuntmapDoc::~CShuntmapDoc() { static_cast<void>(Close()); }
 
 StartOutcome CShuntmapDoc::Start() {
     const auto missing = [](const std::string& relative) {
-        return StartOutcome{StartResult::MissingFile, relative, {}};
+        return StartOutcome{StartResult::MissingFile, relative};
     };
     if (!m_app.ExistingFile("vandrel.ini")) return missing("vandrel.ini");
     if (!m_app.ExistingFile("Lang/Shuntmap.xml")) return missing("Lang/Shuntmap.xml");
@@ -72,13 +72,13 @@ StartOutcome CShuntmapDoc::Start() {
     // this editor is the current directory.
     pub_PATH::SetBasePath(m_app.CurrentFolder());
     switch (m_session.Open(m_code)) {
-        case vandrel::SessionResult::Opened: return {StartResult::Ready, {}, {}};
-        case vandrel::SessionResult::LockedByOther: return {StartResult::Locked, {}, {}};
+        case vandrel::SessionResult::Opened: return {StartResult::Ready, {}};
+        case vandrel::SessionResult::LockedByOther: return {StartResult::Locked, {}};
         case vandrel::SessionResult::NotLoaded:
         case vandrel::SessionResult::LockFailed: break;
     }
     m_error = m_session.LastError();
-    return {StartResult::Failed, {}, m_error};
+    return {StartResult::Failed, {}};
 }
 
 CloseResult CShuntmapDoc::Close() {

@@ -55,8 +55,6 @@ struct StartOutcome {
     // installation folder ("vandrel.ini", "Lang/Shuntmap.xml",
     // "Data/<code as given>_TRA.xml"); empty otherwise.
     std::string missingFile;
-    // Failed: what the XML services reported; empty otherwise.
-    vandrel::XmlError error;
 };
 
 // How the close ended.
@@ -110,14 +108,15 @@ public:
 
     // Finds vandrel.ini, reads the language and loads Lang/Shuntmap.xml, then
     // loads and locks the station document. Only Ready leaves the document
-    // open; a document locked by another editor is left byte for byte.
+    // open; a document locked by another editor is left byte for byte. For
+    // Failed, LastError() says what the XML services reported.
     [[nodiscard]] StartOutcome Start();
     // Clears the lock flag when this program set it and leaves the file in
     // its on-disk form (a line break between every two adjacent tags), as
     // every editor leaves a document it closes.
     [[nodiscard]] CloseResult Close();
-    // What the XML services said of the last close, save or operation that
-    // failed.
+    // What the XML services said of the last start, close, save or operation
+    // that failed.
     const vandrel::XmlError& LastError() const { return m_error; }
 
     const std::string& StationCode() const { return m_code; }

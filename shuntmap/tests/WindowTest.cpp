@@ -268,7 +268,7 @@ TEST_F(Windows, TheStartTellsWhyItEnded) {
         c.prepare();
         recorder->messages.clear();
         CShuntmapDoc ended(*app, c.code);
-        EXPECT_EQ(TellStart(*app, ended.Start()), c.result);
+        EXPECT_EQ(TellStart(*app, ended, ended.Start()), c.result);
         ASSERT_EQ(recorder->messages.size(), 1u);
         EXPECT_EQ(recorder->messages[0].title, c.title);
         if (!c.text.empty()) {

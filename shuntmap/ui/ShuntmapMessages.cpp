@@ -20,7 +20,7 @@ const MessageInfo kNumberTakenMessage{"Збереження об'єкта ...",
                                       "Маневровий район з таким номером вже їснує.\nЗмініть номер району.", 48};
 const MessageInfo kNoTrackMessage{"Збереження об'єкта ...", "Виберіть колії парка (станції).", 48};
 
-StartResult TellStart(CShuntmapApp& app, const StartOutcome& outcome) {
+StartResult TellStart(CShuntmapApp& app, const CShuntmapDoc& doc, const StartOutcome& outcome) {
     switch (outcome.result) {
         case StartResult::Ready: break;
         case StartResult::MissingFile:
@@ -28,7 +28,7 @@ StartResult TellStart(CShuntmapApp& app, const StartOutcome& outcome) {
                                  "Редактор не може почати роботу.\nНе знайдено файла " + outcome.missingFile + ".", 16});
             break;
         case StartResult::Locked: app.ShowFormMessage(kMainForm, 21, kLockedMessage); break;
-        case StartResult::Failed: app.ShowServiceError(outcome.error); break;
+        case StartResult::Failed: app.ShowServiceError(doc.LastError()); break;
     }
     return outcome.result;
 }

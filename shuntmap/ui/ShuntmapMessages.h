@@ -18,9 +18,10 @@ extern const MessageInfo kNoTrackMessage;      // frm_MGROUP 2
 
 // Tells why the start ended: the built-in text that names the missing file
 // (stop icon), message 21 of frm_MANEVRY for a station another editor holds,
-// the error box of the XML services for a document that could not be read or
-// locked; nothing for Ready. Returns the outcome's result.
-StartResult TellStart(CShuntmapApp& app, const StartOutcome& outcome);
+// the error box of the XML services with the document's LastError() for a
+// document that could not be read or locked; nothing for Ready. Returns the
+// outcome's result.
+StartResult TellStart(CShuntmapApp& app, const CShuntmapDoc& doc, const StartOutcome& outcome);
 
 // The error box with the document's LastError() for a failure it explains
 // (NoStation, SaveFailed; NotWritten of a close); nothing for the other

@@ -18,7 +18,7 @@ int RunShuntmap(const std::vector<std::string>& arguments) {
                                                                       return app.LangCode();
                                                                   }});
     CShuntmapDoc doc(app, arguments.empty() ? std::string() : arguments.front());
-    if (TellStart(app, doc.Start()) != StartResult::Ready) return 1;
+    if (TellStart(app, doc, doc.Start()) != StartResult::Ready) return 1;
 
     CMainFrame window(app, doc);
     vandrel::ShowAsStarted(&window);

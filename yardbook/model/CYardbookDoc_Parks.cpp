@@ -70,14 +70,18 @@ xmlNodePtr CYardbookDoc::ElementOfTreeItem(const TreeObjInfo& item, const TreeOb
 
 namespace {
 
-// The element of `path` where a station document keeps it (under its root
-// element's STATION), else anywhere below a STATION: a search through every
-// node of a large station takes longer than the rest of opening it, and the
-// usual place nearly always answers.
-xmlNodePtr InStation(xmlDocPtr doc, const std::string& path) {
+// The first element of `usual`, where a station document keeps it, else of
+// `anywhere`: a search through every node of a large station takes longer
+// than the rest of opening it, and the usual place nearly always answers.
+xmlNodePtr UsualOrAnywhere(xmlDocPtr doc, const std::string& usual, const std::string& anywhere) {
     if (!doc) return nullptr;
-    if (xmlNodePtr found = vandrel::SelectFirst(doc, "/*/STATION/" + path)) return found;
-    return vandrel::SelectFirst(doc, "//STATION//" + path);
+    if (xmlNodePtr found = vandrel::SelectFirst(doc, usual)) return found;
+    return vandrel::SelectFirst(doc, anywhere);
+}
+
+// Below the STATION of the root element, else below any STATION.
+xmlNodePtr InStation(xmlDocPtr doc, const std::string& path) {
+    return UsualOrAnywhere(doc, "/*/STATION/" + path, "//STATION//" + path);
 }
 
 }  // namespace
@@ -132,14 +136,12 @@ bool CYardbookDoc::SetAttr(xmlNodePtr element, const char* name, const std::stri
 // --- structure -------------------------------------------------------------------------
 
 bool CYardbookDoc::EnsureParksStructure() {
-    xmlNodePtr station = m_doc ? vandrel::SelectFirst(m_doc.get(), "/*/STATION") : nullptr;
-    if (!station && m_doc) station = vandrel::SelectFirst(m_doc.get(), "//STATION");
+    const xmlNodePtr station = UsualOrAnywhere(m_doc.get(), "/*/STATION", "//STATION");
     if (!station) {
         m_app.Report({Msg::TagMissing, "STATION"});
         return false;
     }
-    const bool hasParki = vandrel::FirstChildElement(station, "PARKI") != nullptr ||
-                          vandrel::SelectFirst(m_doc.get(), "//STATION/PARKI") != nullptr;
+    const bool hasParki = UsualOrAnywhere(m_doc.get(), "/*/STATION/PARKI", "//STATION/PARKI") != nullptr;
     if (hasParki && !ConventionalSystem()) {
         if (!CreateParkSystemElement(0, "", "")) return false;
     }

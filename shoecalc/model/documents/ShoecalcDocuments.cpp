@@ -30,12 +30,9 @@ std::string OutputFileName(const std::string& trackNameFull, int reportCode, con
                                    "_");
 }
 
-namespace {
-
-// WriteDocument from the template at `path` ("" for a report code without
-// one).
-DocumentResult WriteFromTemplate(const std::string& path, int reportCode, const DocumentSource& source,
-                                 const std::string& outPath, std::string* error) {
+DocumentResult WriteDocument(int reportCode, const DocumentSource& source, const std::string& outPath,
+                             std::string* error) {
+    const std::string path = TemplatePath(reportCode);
     vandrel::WordTemplate document;
     if (path.empty() || document.Load(path) != vandrel::DotLoad::Loaded) {
         if (error) *error = "no template " + path;
@@ -51,13 +48,6 @@ DocumentResult WriteFromTemplate(const std::string& path, int reportCode, const 
     return DocumentResult::Made;
 }
 
-}  // namespace
-
-DocumentResult WriteDocument(int reportCode, const DocumentSource& source, const std::string& outPath,
-                             std::string* error) {
-    return WriteFromTemplate(TemplatePath(reportCode), reportCode, source, outPath, error);
-}
-
 DocumentOutcome MakeDocument(int reportCode, const DocumentSource& source) {
     const pub_WORDVIEWER::ViewerOutcome found = pub_WORDVIEWER::ViewerForNextDocument();
     if (found.result == pub_WORDVIEWER::ViewerResult::NoViewer) return {DocumentResult::NoViewer, {}, found};
@@ -68,9 +58,8 @@ DocumentOutcome MakeDocument(int reportCode, const DocumentSource& source) {
     std::filesystem::create_directories(pub_PATH::TmpPath(), ec);
     const std::string out =
         pub_PATH::TmpPath() + OutputFileName(source.track->NameFull(), reportCode, pub_CONV::FileStamp());
-    const std::string dot = TemplatePath(reportCode);
-    const DocumentResult written = WriteFromTemplate(dot, reportCode, source, out, nullptr);
-    if (written == DocumentResult::NoTemplate) return {written, dot, {}};
+    const DocumentResult written = WriteDocument(reportCode, source, out);
+    if (written == DocumentResult::NoTemplate) return {written, TemplatePath(reportCode), {}};
     if (written == DocumentResult::WriteFailed) return {written, out, {}};
     if (written != DocumentResult::Made) return {written, {}, {}};
     const pub_WORDVIEWER::ViewerOutcome shown = pub_WORDVIEWER::ShowDocument(found.detail, out);
