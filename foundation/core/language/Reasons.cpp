@@ -24,6 +24,8 @@ const char* TagOf(const XmlError& error) {
     case CoreError::WriteFailed:
     case CoreError::ReadBack:
     case CoreError::CannotEncode: return kXmlWrite;
+    case CoreError::ChangedOnDisk: return kXmlChanged;
+    case CoreError::Busy: return kXmlBusy;
     default: return kXmlOther;
     }
 }

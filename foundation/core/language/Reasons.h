@@ -43,6 +43,10 @@ inline constexpr const char* kXmlEncoding = "xml.encoding";
 inline constexpr const char* kXmlNoHead = "xml.no_head";
 inline constexpr const char* kXmlLink = "xml.link";
 inline constexpr const char* kXmlWrite = "xml.write";
+// Another program wrote the document after this one read it; or another
+// program is writing it at this moment.
+inline constexpr const char* kXmlChanged = "xml.changed";
+inline constexpr const char* kXmlBusy = "xml.busy";
 inline constexpr const char* kXmlOther = "xml.other";
 inline constexpr const char* kViewerNoDisplay = "viewer.no_display";
 // A server's answer other than 200, by its status (the REASON may show the
