@@ -171,8 +171,8 @@ protected:
         fs::create_directories(root + "/offered");
         for (const char* code : {"322805", "322905"})
             fs::copy_file(vtest::InstallationDir() + "/Data/" + code + "_TRA.xml", root + "/offered/" + code + "_TRA.xml");
-        ASSERT_EQ(QProcess::execute(Exe(), {"--root", Q(root), "--add-user", Q(kLogin), Q(kPassword)}), 0);
-        ASSERT_EQ(QProcess::execute(Exe(), {"--root", Q(root), "--add-user", "second", "second password"}), 0);
+        ASSERT_EQ(AddUser(kLogin, kPassword).exitCode, 0);
+        ASSERT_EQ(AddUser("second", "second password").exitCode, 0);
     }
     void TearDown() override {
         if (server.state() != QProcess::NotRunning) {
@@ -187,6 +187,11 @@ protected:
     static QString Q(const std::string& s) { return QString::fromStdString(s); }
     static std::string From(int n) { return "127.0.0." + std::to_string(n); }
     static QString Exe() { return Q(std::string(VANDREL_BINARY_DIR) + "/bin/vandrel-exchange-server"); }
+    // An account added as an administrator pipes its password in.
+    vtest::ToolRun AddUser(const std::string& login, const std::string& password, const QStringList& extra = {}) {
+        return vtest::RunTool(Exe(), QStringList{"--root", Q(root), "--add-user", Q(login)} + extra, {}, 60000,
+                              password + "\n");
+    }
 
     void Start(QStringList extra = {}) {
         server.start(Exe(), QStringList{"--root", Q(root), "--port", "0"} + extra);
@@ -259,7 +264,7 @@ TEST_F(ExchangeServer, AnUploadIsRefusedBeforeItsBodyIsRead) {
 }
 
 // Connections that dribble their headers cost the server nothing it needs:
-// one address holds only so many, the rest are closed at once, and each
+// one address holds only so many open, the rest are closed at once, and each
 // must send its whole head within the deadline however it trickles.
 TEST_F(ExchangeServer, SlowHeaderConnectionsDoNotDelayALegitimateRequest) {
     Start({"--head-timeout", "2"});
@@ -545,6 +550,77 @@ TEST_F(ExchangeServer, AccountsAreTheOwnersAlone) {
     const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
     EXPECT_EQ(fs::status(accounts).permissions() & fs::perms::all, ownerOnly);
     fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    ASSERT_EQ(QProcess::execute(Exe(), {"--root", Q(root), "--add-user", "third", "third password"}), 0);
+    ASSERT_EQ(AddUser("third", "third password").exitCode, 0);
     EXPECT_EQ(fs::status(accounts).permissions() & fs::perms::all, ownerOnly);
+}
+
+// A password never goes on the command line, where the process list and the
+// shell's history show it: it comes as one line of standard input, and one
+// given after the login is refused with a word on how to give it.
+TEST_F(ExchangeServer, APasswordIsTakenFromStandardInputOnly) {
+    const std::string accounts = ReadFile(root + "/accounts.txt");
+    struct Case {
+        const char* what;
+        QStringList extra;
+        std::string input;
+        int exitCode;
+        const char* says;
+    };
+    for (const Case& c : {Case{"on the command line", {"third password"}, "", 2, "standard input"},
+                          Case{"on the command line and in the input", {"third password"}, "third password\n", 2,
+                               "standard input"},
+                          Case{"no input at all", {}, "", 1, "no password"},
+                          Case{"an empty line", {}, "\n", 1, "no password"}}) {
+        SCOPED_TRACE(c.what);
+        const vtest::ToolRun run =
+            vtest::RunTool(Exe(), QStringList{"--root", Q(root), "--add-user", "third"} + c.extra, {}, 60000, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(root + "/accounts.txt"), accounts) << "the accounts changed";
+    }
+    // Blanks inside and a line ending of another system are the password's and the line's.
+    ASSERT_EQ(AddUser("third", "third  pass word\r").exitCode, 0);
+    Start();
+    EXPECT_EQ(Request(Get("/import_list" + Query("third", "third  pass word"))).status, 200);
+    EXPECT_EQ(Request(Get("/import_list" + Query("third", "third  pass word\r"))).status, 401);
+}
+
+// One address is served only so many requests at once (a railway's stations
+// behind one router share it): the next is told to come back (503 with
+// Retry-After) before its password or body is looked at, other addresses are
+// served meanwhile, and the address is served again as soon as a request of
+// its own has ended.
+TEST_F(ExchangeServer, AnAddressBeyondItsShareIsToldToComeBack) {
+    // The held export waits for its body longer than a body may usually stay silent.
+    Start({"--connections-per-address", "1", "--read-timeout", "120"});
+    const std::string body = ExportBody("322805_TRA.xml", ReadFile(vtest::InstallationDir() + "/Data/322805_TRA.xml"));
+    std::string head = PostHead("/export" + Query(kLogin, kPassword), body.size());
+    head.insert(head.size() - 2, "Expect: 100-continue\r\n");
+    // An export admitted and told to go on holds the address's one place until its body has come.
+    Connection held(port);
+    ASSERT_TRUE(held.Send(head));
+    std::string interim;
+    char ch;
+    for (const auto deadline = Clock::now() + std::chrono::seconds(30);
+         interim.find("\r\n\r\n") == std::string::npos && Clock::now() < deadline;) {
+        pollfd p{held.fd(), POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0 && ::recv(held.fd(), &ch, 1, 0) == 1) interim += ch;
+    }
+    ASSERT_EQ(interim.rfind("HTTP/1.1 100", 0), 0u) << interim;
+
+    for (const std::string& request : {Get("/import_list" + Query(kLogin, kPassword)),
+                                       Get("/import_list" + Query(kLogin, "wrong")), head}) {
+        SCOPED_TRACE(request.substr(0, request.find('?')));
+        const Answer busy = Request(request);
+        EXPECT_EQ(busy.status, 503);
+        const std::string retry = Header(busy, "Retry-After");
+        ASSERT_FALSE(retry.empty());
+        EXPECT_GE(std::stoi(retry), 1);
+        EXPECT_LE(std::stoi(retry), 10);
+    }
+    EXPECT_EQ(Request(Get("/import_list" + Query(kLogin, kPassword)), "127.0.0.2").status, 200);
+
+    ASSERT_TRUE(held.Send(body));
+    EXPECT_EQ(Parse(held.ReadAll()).status, 200);
+    EXPECT_EQ(Request(Get("/import_list" + Query(kLogin, kPassword))).status, 200);
 }
