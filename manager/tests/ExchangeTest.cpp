@@ -954,6 +954,26 @@ TEST_F(Exchange, ABusyServerIsAskedAgainAfterItsRetryAfter) {
         fs::remove(t.DestFilePath);
         EXPECT_TRUE(fs::is_empty(install.Path("Tmp")));
     }
+
+    // The transfer window says that the server is busy while it waits to ask again.
+    FakeServer fake;
+    fake.refusals = {busy};
+    fake.answers = {"the list"};
+    cls_XMLHTTP_FileTransfer t;
+    t.BaseUrl = fake.Url();
+    t.Url = "/import_list";
+    t.DestFilePath = install.Path("Tmp/list.7z");
+    frm_TRANSFER window(t, 1);
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shown.isEmpty() || shown.back() != window.ActionText()) shown << window.ActionText();
+    });
+    watch.start(20);
+    window.exec();
+    EXPECT_TRUE(window.Succeeded());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Сервер зайнятий, повторний запит (1) ..."))) << shown.join(" | ").toStdString();
+    fs::remove(t.DestFilePath);
 }
 
 // Fifty stations of a railway behind one router (one address) ask for the

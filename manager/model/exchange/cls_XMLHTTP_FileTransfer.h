@@ -95,6 +95,8 @@ public:
     // How many times the request was sent again after the server said to
     // come back later (503, 429).
     int Retries() const { return m_retries; }
+    // Waiting to ask again.
+    bool WaitingToRetry() const { return m_retryAt.has_value(); }
     // Bytes of the answer received and of the body sent so far.
     std::int64_t Received() const { return m_received; }
     std::int64_t Sent() const { return m_sent; }
