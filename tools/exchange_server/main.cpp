@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -34,20 +35,34 @@ std::optional<std::string> ReadLine() {
     return line;
 }
 
-// A line typed at the terminal without showing it.
+// The terminal as it was before a prompt hid what is typed; given back also
+// when the prompt is interrupted, so that the shell does not stay blind.
+termios g_shown{};
+
+void GiveTerminalBack(int signal) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_shown);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// A line typed at the terminal without showing it. The echo goes before the
+// question is asked, so that nothing typed after it can be shown or lost.
 std::optional<std::string> Prompt(const char* question) {
-    std::fputs(question, stderr);
-    std::fflush(stderr);
-    termios shown{};
-    const bool hidden = ::tcgetattr(STDIN_FILENO, &shown) == 0;
+    const bool hidden = ::tcgetattr(STDIN_FILENO, &g_shown) == 0;
     if (hidden) {
-        termios quiet = shown;
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, GiveTerminalBack);
+        termios quiet = g_shown;
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         quiet.c_lflag |= ECHONL;
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
+    std::fputs(question, stderr);
+    std::fflush(stderr);
     auto line = ReadLine();
-    if (hidden) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+    if (hidden) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &g_shown);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(s, SIG_DFL);
+    }
     return line;
 }
 

@@ -13,8 +13,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/time.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -583,6 +586,66 @@ TEST_F(ExchangeServer, APasswordIsTakenFromStandardInputOnly) {
     Start();
     EXPECT_EQ(Request(Get("/import_list" + Query("third", "third  pass word"))).status, 200);
     EXPECT_EQ(Request(Get("/import_list" + Query("third", "third  pass word\r"))).status, 401);
+}
+
+// At a terminal the password is asked for twice and never shown; two that
+// differ change nothing.
+TEST_F(ExchangeServer, APasswordTypedAtTheTerminalIsNotShown) {
+    const std::string accounts = ReadFile(root + "/accounts.txt");
+    const std::string exe = Exe().toStdString();
+    // What the terminal showed, and the exit code (-1: did not end in time).
+    auto typeAt = [&](const std::vector<std::string>& lines) {
+        int terminal = -1;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            ::execl(exe.c_str(), exe.c_str(), "--root", root.c_str(), "--add-user", "fourth", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::string shown;
+        char buffer[4096];
+        auto readFor = [&](const std::string& until, int seconds) {
+            for (const auto end = Clock::now() + std::chrono::seconds(seconds);
+                 shown.find(until) == std::string::npos && Clock::now() < end;) {
+                pollfd p{terminal, POLLIN, 0};
+                if (::poll(&p, 1, 100) <= 0) continue;
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0) break;
+                shown.append(buffer, static_cast<std::size_t>(n));
+            }
+        };
+        std::size_t prompts = 0;
+        for (const std::string& line : lines) {
+            readFor(prompts == 0 ? "Password of fourth: " : "again: ", 30);
+            ++prompts;
+            const std::string typed = line + "\n";
+            EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        }
+        int status = 0;
+        pid_t ended = 0;
+        for (const auto end = Clock::now() + std::chrono::seconds(60); ended == 0 && Clock::now() < end;) {
+            readFor("\x01", 0);  // keep the terminal drained
+            ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        readFor("\x01", 1);
+        ::close(terminal);
+        return std::make_pair(shown, ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    };
+    const auto [differ, differCode] = typeAt({"fourth secret", "fourth secreT"});
+    EXPECT_EQ(differCode, 1) << differ;
+    EXPECT_NE(differ.find("differ"), std::string::npos) << differ;
+    EXPECT_EQ(ReadFile(root + "/accounts.txt"), accounts);
+
+    const auto [same, sameCode] = typeAt({"fourth secret", "fourth secret"});
+    EXPECT_EQ(sameCode, 0) << same;
+    EXPECT_NE(same.find("again: "), std::string::npos) << same;
+    EXPECT_EQ(same.find("secret"), std::string::npos) << "the terminal showed the password: " << same;
+    Start();
+    EXPECT_EQ(Request(Get("/import_list" + Query("fourth", "fourth secret"))).status, 200);
 }
 
 // One address is served only so many requests at once (a railway's stations
