@@ -111,7 +111,7 @@ server="$root/usr/bin/vandrel-exchange-server"
 sroot="$root/var/lib/vandrel-exchange-server"
 mkdir -p "$sroot/offered"
 cp "$base/Data/"*_TRA.xml "$sroot/offered/"
-"$server" --root "$sroot" --add-user engineer "pass word" || fail "the server cannot add an account"
+printf 'pass word\n' | "$server" --root "$sroot" --add-user engineer || fail "the server cannot add an account"
 "$server" --root "$sroot" --port 0 > "$root/server.out" 2> "$root/server.err" &
 pids+=("$!")
 for _ in $(seq 1 50); do grep -q listening "$root/server.out" && break; sleep 0.2; done

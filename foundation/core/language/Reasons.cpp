@@ -38,6 +38,7 @@ const char* HttpTag(long status) {
     case 403: return kHttpForbidden;
     case 404: return kHttpNotFound;
     case 429: return kHttpTooMany;
+    case 503: return kHttpBusy;
     default: return status >= 500 && status <= 599 ? kHttpServer : kHttpOther;
     }
 }

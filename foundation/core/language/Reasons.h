@@ -55,6 +55,7 @@ inline constexpr const char* kHttpUnauthorized = "http.unauthorized";  // 401
 inline constexpr const char* kHttpForbidden = "http.forbidden";        // 403
 inline constexpr const char* kHttpNotFound = "http.not_found";         // 404
 inline constexpr const char* kHttpTooMany = "http.too_many";           // 429
+inline constexpr const char* kHttpBusy = "http.busy";                  // 503
 inline constexpr const char* kHttpServer = "http.server";              // 5xx
 inline constexpr const char* kHttpOther = "http.other";
 // A transfer that got no answer.
