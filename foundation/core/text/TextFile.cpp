@@ -4,8 +4,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#include <sys/types.h>
+#endif
 
 namespace vandrel {
 
@@ -42,6 +48,39 @@ std::string Why(const QSaveFile& file) {
                                                     : "error " + std::to_string(static_cast<int>(file.error()));
 }
 
+#if defined(Q_OS_UNIX)
+// The process's file mode mask, read without changing it where the system
+// tells it, since another thread may be creating a file at this moment.
+mode_t FileModeMask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) != 0) continue;
+        const std::size_t at = line.find_first_not_of(" \t", 6);
+        unsigned value = 0;
+        if (at != std::string::npos &&
+            std::from_chars(line.data() + at, line.data() + line.size(), value, 8).ec == std::errc())
+            return static_cast<mode_t>(value);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+#endif
+
+// The temporary file gets the mode any file this process creates gets, also
+// when it replaces a file: QSaveFile makes it its owner's alone and then
+// copies the old file's mode, so a file that one engineer of the group made
+// only for himself would stay closed to the others after every save.
+bool GiveCreatedMode(QSaveFile& file) {
+#if defined(Q_OS_UNIX)
+    return ::fchmod(file.handle(), static_cast<mode_t>(0666) & ~FileModeMask()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
 }  // namespace
 
 void SetBeforeReplaceHook(std::function<void(const std::string& path)> hook) { BeforeReplace() = std::move(hook); }
@@ -61,6 +100,11 @@ bool WriteFileAtomic(const std::string& path,
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = "Cannot write " + path + ": " + file.errorString().toStdString();
+        return false;
+    }
+    if (!GiveCreatedMode(file)) {
+        if (error) *error = "Cannot write " + path + ": the new content cannot be given its permissions";
+        file.cancelWriting();
         return false;
     }
     const auto write = [&file](const char* bytes, std::size_t size) {

@@ -3,6 +3,9 @@
 // crash or a full disk never leaves half a file. A file whose owner may not
 // write it (the read-only attribute of the original platform) is refused and
 // left as it is, also when the program runs with rights that would allow it.
+// The new file has the mode of any file the process creates (read and write
+// for all but what the file mode mask takes away), also when it replaces one,
+// and the group its folder gives it.
 #pragma once
 
 #include <functional>
