@@ -575,7 +575,12 @@ TEST_F(Launcher, EngineersOfTheGroupWhoAreNotRootRecordARefusalAndApplyAnUpdate)
     // A good update, downloaded by the first, applied by the second.
     // A good update, applied by the second engineer over files of the first
     // and of the administrator; the folder and the files it makes are new.
+    // Packed by someone whose files are his alone: the modes in the archive
+    // are not what the installation gets.
+    ::umask(077);
     const std::string good = MakeUpdate("trusted", "1.2.0");
+    ::umask(002);
+    fs::permissions(good, fs::perms(0644));
     fs::permissions(install.Path("update_key.pub"), fs::perms(0644));
     pub_INI::SetIni("Stationdesk", "UpdateFile", good);
     runAs(61002);

@@ -491,6 +491,21 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
     if (!Stage(archive, base, publicKeyFile, staged, true, error)) return false;
     if (staged.installed) return true;
 
+    // The archive keeps the modes of whoever packed it, which say nothing of
+    // who works with this installation: the files get the mode of any file
+    // made here (the group's to replace in a shared installation),
+    // executable where the update's file is.
+    for (const auto& [rel, file] : staged.listed) {
+        const fs::path from = fs::path(staged.folder) / rel;
+        std::error_code ec;
+        const bool executable = (fs::symlink_status(from, ec).permissions() & fs::perms::owner_exec) != fs::perms::none;
+        if (!ec) fs::permissions(from, CreatedFilePermissions(executable), ec);
+        if (ec) {
+            error = reason::Tagged(reason::kUpdateInstall, "Cannot install " + rel + ": " + ec.message());
+            return false;
+        }
+    }
+
     // Every check passed. Each file moves in by a rename in the same file
     // system; a file it replaces goes aside first, so that a failure half
     // way can put the installation back as it was.

@@ -35,19 +35,6 @@ bool IsReadOnlyFile(const std::string& path) {
 
 namespace {
 
-std::function<void(const std::string&)>& BeforeReplace() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-// QSaveFile gives no text for every failure of its rename.
-std::string Why(const QSaveFile& file) {
-    const QString text = file.errorString();
-    if (!text.isEmpty() && text != QLatin1String("Unknown error")) return text.toStdString();
-    return file.error() == QFileDevice::RenameError ? "the new content could not be renamed over the file"
-                                                    : "error " + std::to_string(static_cast<int>(file.error()));
-}
-
 #if defined(Q_OS_UNIX)
 // The process's file mode mask, read without changing it where the system
 // tells it, since another thread may be creating a file at this moment.
@@ -68,13 +55,26 @@ mode_t FileModeMask() {
 }
 #endif
 
+std::function<void(const std::string&)>& BeforeReplace() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+// QSaveFile gives no text for every failure of its rename.
+std::string Why(const QSaveFile& file) {
+    const QString text = file.errorString();
+    if (!text.isEmpty() && text != QLatin1String("Unknown error")) return text.toStdString();
+    return file.error() == QFileDevice::RenameError ? "the new content could not be renamed over the file"
+                                                    : "error " + std::to_string(static_cast<int>(file.error()));
+}
+
 // The temporary file gets the mode any file this process creates gets, also
 // when it replaces a file: QSaveFile makes it its owner's alone and then
 // copies the old file's mode, so a file that one engineer of the group made
 // only for himself would stay closed to the others after every save.
 bool GiveCreatedMode(QSaveFile& file) {
 #if defined(Q_OS_UNIX)
-    return ::fchmod(file.handle(), static_cast<mode_t>(0666) & ~FileModeMask()) == 0;
+    return ::fchmod(file.handle(), static_cast<mode_t>(CreatedFilePermissions())) == 0;
 #else
     Q_UNUSED(file);
     return true;
@@ -82,6 +82,18 @@ bool GiveCreatedMode(QSaveFile& file) {
 }
 
 }  // namespace
+
+std::filesystem::perms CreatedFilePermissions(bool executable) {
+    const auto all = executable ? std::filesystem::perms::all
+                                : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                      std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+                                      std::filesystem::perms::others_read | std::filesystem::perms::others_write;
+#if defined(Q_OS_UNIX)
+    return all & ~static_cast<std::filesystem::perms>(FileModeMask());
+#else
+    return all;
+#endif
+}
 
 void SetBeforeReplaceHook(std::function<void(const std::string& path)> hook) { BeforeReplace() = std::move(hook); }
 

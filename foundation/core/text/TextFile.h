@@ -8,6 +8,7 @@
 // and the group its folder gives it.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,10 @@ bool WriteFileAtomic(const std::string& path,
                      const std::function<bool(const std::function<bool(const char*, std::size_t)>& write)>& produce,
                      std::string* error = nullptr);
 bool IsReadOnlyFile(const std::string& path);
+
+// The permissions a file this process creates gets: read and write for all,
+// and execute for an `executable` one, but what the file mode mask takes away.
+std::filesystem::perms CreatedFilePermissions(bool executable = false);
 
 // For tests of what happens while a file is being replaced: called with the
 // path when its new content is written in full and the rename over it is
