@@ -593,3 +593,48 @@ TEST_F(Launcher, EngineersOfTheGroupWhoAreNotRootRecordARefusalAndApplyAnUpdate)
     for (const char* written : {"Actwriter", "Lang", "Lang/Stationdesk.xml", "VERSION", "vandrel.ini"})
         EXPECT_TRUE(groupWritable(written)) << written;
 }
+
+// Stelvar really killed while it applies an update: as soon as its private
+// folder, its manifest's folder or its folder of files set aside appears.
+// Wherever the kill lands (also when it comes too late), the next start ends
+// with the update in, no private folder left and no refusal.
+TEST_F(Launcher, AStartKilledWhileItAppliesAnUpdateIsFinishedByTheNext) {
+    for (const std::string suffix : {"", ".manifest", ".old"}) {
+        fs::remove_all(install.Path("Tmp"));
+        fs::remove_all(install.Path("Lang"));
+        fs::remove(install.Path("VERSION"));
+        pub_INI::SetIni("Stationdesk", "UpdateRefused", "");
+        install.Write("Actwriter", "old program");
+        install.Write("Lang/Stationdesk.xml", "<OLD/>");
+        pub_INI::SetIni("Stationdesk", "UpdateFile", MakeUpdate());
+        const auto appeared = [&] {
+            std::error_code ec;
+            for (fs::directory_iterator it(install.Path("Tmp"), ec), end; !ec && it != end; it.increment(ec)) {
+                const std::string name = it->path().filename().string();
+                const bool plain = name.find('.') == std::string::npos;
+                if (name.rfind("Update staging ", 0) == 0 &&
+                    (suffix.empty() ? plain : name.size() > suffix.size() &&
+                                                  name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0))
+                    return true;
+            }
+            return false;
+        };
+        QProcess p;
+        p.setProgram(QString::fromStdString(install.Path("Stelvar")));
+        p.setWorkingDirectory("/");
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(60000));
+        for (int i = 0; i < 60000 && p.state() != QProcess::NotRunning && !appeared(); ++i) QThread::usleep(200);
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(60000));
+
+        Run();
+        const std::string name = "killed at " + (suffix.empty() ? std::string("staging") : suffix);
+        EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "new program") << name;
+        EXPECT_EQ(vtest::ReadFile(install.Path("Lang/Stationdesk.xml")), "<BODY/>") << name;
+        EXPECT_EQ(vtest::ReadFile(install.Path("VERSION")), "1.1.0\n") << name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "") << name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << name;
+        EXPECT_TRUE(fs::is_empty(install.Path("Tmp"))) << name;
+    }
+}
