@@ -25,6 +25,9 @@ inline constexpr const char* kArchiveFailed = "archive.failed";
 inline constexpr const char* kArchiveUnexpected = "archive.unexpected";
 inline constexpr const char* kArchiveFileTooLarge = "archive.file_too_large";
 inline constexpr const char* kUpdateNoKey = "update.no_key";
+// The key is there, but others than the administrator or the owner of the
+// installation could have put it there or changed it.
+inline constexpr const char* kUpdateUntrustedKey = "update.untrusted_key";
 inline constexpr const char* kUpdateUnsigned = "update.unsigned";
 inline constexpr const char* kUpdateNotNewer = "update.not_newer";
 inline constexpr const char* kUpdateForbidden = "update.forbidden";
