@@ -266,6 +266,11 @@ TEST_F(NormsTool, RefusalsLeaveTheDocumentAsItWas) {
         {QStringList{"--station", "12345x", "--recalculate-all"}, NormsOutcome::BadOptions, "station code"},
         {QStringList{"--station", "322905", "--recalculate-all", "--store"}, NormsOutcome::BadOptions, "--store"},
         {QStringList{"--station", "322905", "--sample", "--track", "36"}, NormsOutcome::BadOptions, "--out"},
+        // The document would be its own PDF.
+        {Choice(36, 1, 4, 2) + QStringList{"--report", "raw", "--out", "x.pdf", "--pdf"}, NormsOutcome::BadOptions,
+         "--pdf writes its PDF beside it"},
+        {QStringList{"--station", "322905", "--sample", "--track", "36", "--out", "x.PDF", "--pdf"},
+         NormsOutcome::BadOptions, "--pdf writes its PDF beside it"},
         {QStringList{"--station", "999999", "--recalculate-all"}, NormsOutcome::Refused, "cannot open"},
     };
     for (const auto& c : cases) {
