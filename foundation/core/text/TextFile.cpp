@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,9 @@ namespace vandrel {
 
 bool ReadWholeFile(const std::string& path, std::string& data) {
     data.clear();
+    // A folder opens as a stream too, and tells a size no memory holds.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
