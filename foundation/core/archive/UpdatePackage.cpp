@@ -360,6 +360,8 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
         return ListingMatches(again, staged.listed, why);
     };
     options.fileCap = [&](const ArchiveEntry& file) {
+        if (file.path == kManifest) return manifestCap;
+        if (file.path == kSignature) return signatureCap;
         const auto it = staged.listed.find(file.path);
         return SizeCap{it == staged.listed.end() ? 0 : static_cast<std::int64_t>(it->second.size), reason::kUpdateDamaged};
     };
