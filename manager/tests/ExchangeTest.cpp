@@ -791,6 +791,10 @@ TEST_F(Exchange, ABombIsRefusedWithTheBoundItWouldPass) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The list archive of an import that went on to its answer stays, as
+        // any file of Tmp/ does until the launcher's next start.
+        fs::remove_all(install.Path("Tmp"));
+        fs::create_directories(install.Path("Tmp"));
         messages.messages.clear();
         fake.answers = c.answers;
         LogIn();

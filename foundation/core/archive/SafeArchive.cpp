@@ -224,7 +224,9 @@ bool StreamMember(const std::string& archive, const ArchiveMember& member, const
         if (watch) watch->written = written;
     }
     child.waitForFinished(-1);
-    if (!out.flush()) return refuse(reason::Tagged(reason::kFileWrite, "Cannot write " + target));
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return refuse(reason::Tagged(reason::kFileWrite, "Cannot write " + target + ": " + out.errorString().toStdString()));
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         error = reason::Tagged(reason::kArchiveFailed, "The archiver could not unpack " + member.path + " (exit code " +
                                                            number::Integer(child.exitCode()) + ")");
@@ -247,9 +249,12 @@ bool ExtractBounded(const std::string& archive, const std::string& folder, const
         std::error_code ec;
         const fs::path target = fs::path(folder) / m.target;
         fs::create_directories(target.parent_path(), ec);
-        if (ec || pub_PATH::IsThroughLinkBelow(target.string(), folder) ||
-            !StreamMember(archive, m, target.string(), total, written, error, watch)) {
-            if (ec) error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folder of " + m.target);
+        bool refused = true;
+        if (ec) error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folder of " + m.target);
+        else if (pub_PATH::IsThroughLinkBelow(target.string(), folder))
+            error = reason::Tagged(reason::kArchiveUnsafe, "The archive would write through a link: " + m.target);
+        else refused = !StreamMember(archive, m, target.string(), total, written, error, watch);
+        if (refused) {
             // What was written of a refused archive does not wait anywhere.
             fs::remove_all(folder, ec);
             return false;
@@ -284,8 +289,8 @@ bool UnpackPrivately(const std::string& archive, const std::string& folder, std:
     // Folders of the archive, kept only where the paths are.
     std::error_code ec;
     if (options.keepPaths)
-        for (const ArchiveEntry& e : entries)
-            if (e.folder) fs::create_directories(fs::path(folder) / e.path, ec);
+        for (auto e = entries.begin(); !ec && e != entries.end(); ++e)
+            if (e->folder) fs::create_directories(fs::path(folder) / e->path, ec);
     if (ec) {
         error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folders of the archive in " + folder);
         fs::remove_all(folder, ec);
