@@ -745,8 +745,8 @@ TEST_F(Exchange, OverHttpsOnlyAVerifiedServerIsSpokenTo) {
 
 // Downloads that unpack to 2 GiB of zeros, as a program update, as an
 // import list and as an import answer: a 7z that says so in its listing
-// (the update signed with the installation's key, so that its size is what
-// refuses it) and a gzip whose trailer claims 100 bytes. Each is refused
+// (as an update unsigned, and signed with the installation's key, so that
+// its size is what refuses it) and a gzip whose trailer claims 100 bytes. Each is refused
 // with the reason that names its bound, the gzip as no 7z archive; a
 // sampler of Tmp/ every 5 ms never sees it hold more than the smallest
 // bound, and the download is gone at once.
@@ -776,6 +776,8 @@ TEST_F(Exchange, ABombIsRefusedWithTheBoundItWouldPass) {
         const char* reason;
         const char* download;
     } cases[] = {
+        // Unsigned, it never comes as far as its size.
+        {"an unsigned 7z update", Act::Update, {RenamedBomb(install, "Actwriter")}, 7, "не має дійсного підпису", "Update "},
         {"a 7z update", Act::Update, {SignedBomb(install)}, 7, "перевищує допустимі 5 МБ (MaxUnpackedMB", "Update "},
         {"a 7z import list", Act::Import, {RenamedBomb(install, "import_list.xml")}, 8, "перевищує допустимі 3 МБ (MaxListMB", "ImportList "},
         {"a 7z import answer", Act::Import, {list, RenamedBomb(install, "123456_TRA.xml")}, 2, "перевищує допустимі 4 МБ (MaxStationMB", "Import "},
