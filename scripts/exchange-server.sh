@@ -33,7 +33,7 @@ fi
 login="${VANDREL_DEMO_LOGIN:-demo}"
 password="${VANDREL_DEMO_PASSWORD:-$(head -c 9 /dev/urandom | base64 | tr -d '/+=')}"
 bash scripts/demo-certificate.sh "$root/tls"
-build/bin/vandrel-exchange-server --root "$root" --add-user "$login" "$password"
+printf '%s\n' "$password" | build/bin/vandrel-exchange-server --root "$root" --add-user "$login"
 echo "account: $login / $password"
 exec build/bin/vandrel-exchange-server --root "$root" --host 127.0.0.1 --port "${VANDREL_DEMO_PORT:-8089}" \
   --certificate "$root/tls/server.pem" --key "$root/tls/server.key"

@@ -20,11 +20,11 @@ norms="$demo/norms"
 # Track 2: marks 1 to 6 are the whole stretch; the wagon of code 3 shows the
 # footnote of the initial data, the locomotive the header's remark.
 run=(--install "$demo" --station 322905 --track 2 --from 1 --to 6 --wagon 3 --loco 1 --profile 2 --formula 1)
-"$norms" --install "$demo" --station 322905 --sample --track 2 --out "$work/sample.pdf" --pdf
-"$norms" "${run[@]}" --method classical --report profile --out "$work/profile.pdf" --pdf >/dev/null
-"$norms" "${run[@]}" --method classical --report raw --out "$work/raw.pdf" --pdf >/dev/null
-"$norms" "${run[@]}" --method classical --report classical --out "$work/classical.pdf" --pdf >/dev/null
-"$norms" "${run[@]}" --method graphical --report graphical --out "$work/graphical.pdf" --pdf >/dev/null
+"$norms" --install "$demo" --station 322905 --sample --track 2 --out "$work/sample.xml" --pdf
+"$norms" "${run[@]}" --method classical --report profile --out "$work/profile.xml" --pdf >/dev/null
+"$norms" "${run[@]}" --method classical --report raw --out "$work/raw.xml" --pdf >/dev/null
+"$norms" "${run[@]}" --method classical --report classical --out "$work/classical.xml" --pdf >/dev/null
+"$norms" "${run[@]}" --method graphical --report graphical --out "$work/graphical.xml" --pdf >/dev/null
 
 # Every page of each kind, so that a page a document runs over to is seen too.
 rm -f "$out"/document-*.png

@@ -1,5 +1,7 @@
 #include "WindowParts.h"
 
+#include "Reasons.h"
+#include "ReasonMessages.h"
 #include "FormTexts.h"
 #include "Images.h"
 #include "Text.h"
@@ -60,7 +62,7 @@ bool SaveItemDocument(cls_ITEM& item) {
     act->SaveUpdateDate();
     cls_XML& xml = act->Parent()->Xml();
     if (xml.Save(true)) return true;
-    pub_LANG::ShowMessage(3, xml.LastError().ToString());
+    pub_LANG::ShowReason(3, vandrel::reason::Tagged(xml.LastError()));
     return false;
 }
 

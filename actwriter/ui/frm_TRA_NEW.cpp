@@ -1,5 +1,7 @@
 #include "frm_TRA_NEW.h"
 
+#include "Reasons.h"
+#include "ReasonMessages.h"
 #include "Images.h"
 #include "WindowParts.h"
 #include "pub_CONV.h"
@@ -101,7 +103,7 @@ void frm_TRA_NEW::Accept() {
     }
     m_created = m_session.Acts().AddNew(xmlDocGetRootElement(element.get()));
     if (!m_created) {
-        pub_LANG::ShowMessage(3, m_session.Document().LastError().ToString());
+        pub_LANG::ShowReason(3, vandrel::reason::Tagged(m_session.Document().LastError()));
         return;
     }
     accept();

@@ -159,7 +159,7 @@ std::optional<std::string> CEditorApp::ExistingFile(const std::string& relative)
     return path;
 }
 
-vandrel::XmlDoc CEditorApp::LoadXmlFile(const std::string& path) {
+vandrel::XmlDoc CEditorApp::LoadXmlFile(const std::string& path, vandrel::StationFileStamp* stamp) {
     if (path.empty()) {
         Notify(1, BuiltIn::Error, "Не задане ім'я XML файлу для відкриття.");
         return nullptr;
@@ -168,7 +168,7 @@ vandrel::XmlDoc CEditorApp::LoadXmlFile(const std::string& path) {
         Notify(2, BuiltIn::Error, "Не знайдено файл " + path + ".", path);
         return nullptr;
     }
-    vandrel::XmlDoc doc = vandrel::ParseXmlFile(path, {vandrel::Blanks::Drop, true});
+    vandrel::XmlDoc doc = vandrel::ParseStationFile(path, {vandrel::Blanks::Drop, true}, nullptr, stamp);
     if (!doc) {
         Notify(4, BuiltIn::Error, "Помилка при завантажені файлу " + path + ".", path);
         return nullptr;

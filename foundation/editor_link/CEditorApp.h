@@ -16,6 +16,7 @@
 
 #include "EditorLink.h"
 #include "EditorText.h"
+#include "StationFile.h"
 #include "Xml.h"
 
 #include <functional>
@@ -92,7 +93,10 @@ public:
 
     // Messages 1 to 4 on failure. Blank text between elements is dropped;
     // a document type declaration is refused.
-    vandrel::XmlDoc LoadXmlFile(const std::string& path) override;
+    vandrel::XmlDoc LoadXmlFile(const std::string& path) override { return LoadXmlFile(path, nullptr); }
+    // The same for a station document: with `stamp`, the stamp of the bytes
+    // loaded, which a later save compares the file with.
+    vandrel::XmlDoc LoadXmlFile(const std::string& path, vandrel::StationFileStamp* stamp);
     // Null without a message when there is no source or no transform at that
     // path; the error box when the transform fails.
     vandrel::XmlDoc TransformWithParam(xmlDocPtr source, const std::string& xslPath, const std::string& paramName,

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
 using vandrel::IniFile;
 
 namespace {
@@ -109,4 +115,34 @@ TEST(Settings, NewFileAndReadOnlyFile) {
     EXPECT_FALSE(IniFile::Set(install.Path("vandrel.ini"), "Shoecalc", "AxisRoundDownNum", "4", &error));
     EXPECT_NE(error.find("read-only"), std::string::npos);
     EXPECT_EQ(pub_INI::GetIni("Shoecalc", "AxisRoundDownNum"), "2");
+}
+
+// The settings are saved by a new file renamed over the old one. It gets the
+// mode of any file the process creates, whatever the old one had: a file
+// that one engineer of the installation's group left closed to the others
+// is open to them again after the next save, and a program whose mask keeps
+// its files private keeps the settings private too.
+TEST(Settings, ASaveGivesTheFileTheModeOfANewFile) {
+    const struct {
+        mode_t mask;
+        std::optional<fs::perms> before;  // no file before
+    } cases[] = {
+        {002, std::nullopt}, {002, fs::perms(0644)}, {002, fs::perms(0600)}, {002, fs::perms(0666)},
+        {022, std::nullopt}, {022, fs::perms(0664)}, {077, fs::perms(0664)},
+    };
+    for (const auto& c : cases) {
+        vtest::ScratchInstall install("Actwriter");
+        if (c.before) {
+            install.WriteCp1251("vandrel.ini", kIni);
+            fs::permissions(install.Path("vandrel.ini"), *c.before);
+        }
+        const mode_t ours = ::umask(c.mask);
+        const bool saved = pub_INI::SetOwnIni("TRA", "S322905");
+        ::umask(ours);
+        const std::string name = "mask " + std::to_string(c.mask) + ", before " +
+                                 (c.before ? std::to_string(static_cast<int>(*c.before)) : std::string("none"));
+        ASSERT_TRUE(saved) << name;
+        EXPECT_EQ(fs::status(install.Path("vandrel.ini")).permissions(), fs::perms(0666 & ~c.mask)) << name;
+        EXPECT_EQ(pub_INI::GetOwnIni("TRA"), "S322905") << name;
+    }
 }

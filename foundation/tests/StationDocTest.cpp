@@ -1,3 +1,4 @@
+#include "Reasons.h"
 #include "TestSupport.h"
 #include "EditingSession.h"
 #include "StationCode.h"
@@ -334,6 +335,41 @@ TEST_F(StationDocument, ADocumentIsNeverWrittenWhereItCouldBeLost) {
     EXPECT_TRUE(std::filesystem::exists(install.Path("Data/000021_TRA.xml")));
 }
 
+// A program never writes over a save it has not seen: a document read before
+// another program's save refuses to save until it is read again; an editor's
+// session refuses too, and its close leaves the other program's file alone.
+// The locks live beside the document, not in anyone's runtime folder.
+TEST_F(StationDocument, ASaveNeverWritesOverAnotherProgramsSave) {
+    Put("000041", vtest::StationXml("41", "pr_locked=\"0\""));
+    cls_XML early, other;
+    ASSERT_TRUE(early.Load("000041"));
+    ASSERT_TRUE(other.Load("000041"));
+    other.SetAttr(other.Stat()->Source(), "NOTE", "other");
+    ASSERT_TRUE(other.Save(true));
+    const std::string others = OnDisk("000041");
+    early.SetAttr(early.Stat()->Source(), "NOTE", "early");
+    EXPECT_FALSE(early.Save(true));
+    EXPECT_TRUE(early.LastError().Is(vandrel::CoreError::ChangedOnDisk)) << early.LastError().ToString();
+    EXPECT_STREQ(vandrel::reason::TagOf(early.LastError()), vandrel::reason::kXmlChanged);
+    EXPECT_FALSE(early.Convert());
+    EXPECT_EQ(OnDisk("000041"), others);
+    // Read again, it saves; and its own saves follow one another.
+    ASSERT_TRUE(early.Load("000041"));
+    early.SetAttr(early.Stat()->Source(), "NOTE", "early");
+    ASSERT_TRUE(early.Save(true));
+    ASSERT_TRUE(early.Convert());
+    ASSERT_TRUE(early.Save(false));
+
+    vandrel::EditingSession session;
+    ASSERT_EQ(session.Open("000041"), vandrel::SessionResult::Opened);
+    EXPECT_TRUE(std::filesystem::exists(install.Path("Data/.000041_TRA.xml.lock")));
+    const std::string written = Put("000041", vtest::StationXml("41", "pr_locked=\"1\" NOTE2=\"x\""));
+    EXPECT_FALSE(session.Document().Save(true));
+    EXPECT_TRUE(session.Document().LastError().Is(vandrel::CoreError::ChangedOnDisk));
+    EXPECT_FALSE(session.Close());
+    EXPECT_EQ(OnDisk("000041"), written);
+}
+
 TEST_F(StationDocument, EverySpellingOfAPathTakesTheSameGuard) {
     Put("000007", vtest::StationXml("7"));
     const auto held = vandrel::GuardStationFile(install.Path("Data/../Data/000007_TRA.xml"));
@@ -370,8 +406,10 @@ TEST_F(StationDocument, AFailedRenameSaysWhy) {
     EXPECT_NE(why[reason + 16], '(') << why;  // a reason follows, not at once the file's name
     EXPECT_TRUE(std::filesystem::is_directory(path + "/in-the-way"));
 
+    // With the document back as it was read, the same save goes through.
     std::filesystem::remove_all(path);
-    EXPECT_TRUE(doc.SetLocked(false));
+    Put("000031", vtest::StationXml("31", "pr_locked=\"1\""));
+    EXPECT_TRUE(doc.SetLocked(false)) << doc.LastError().ToString();
     EXPECT_EQ(vandrel::IsLockedOnDisk(path), std::optional<bool>(false));
 }
 

@@ -90,7 +90,8 @@ std::string StationXml(const std::string& code, const std::string& extraHeadAttr
            "CHAR_CODE_REF=\"2\" ROAD_CODE_REF=\"32\">" + stationBody + "</STATION>\r\n</DOC>";
 }
 
-ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale, int timeoutMs) {
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale, int timeoutMs,
+                const std::string& input) {
     QProcess p;
     if (!locale.isEmpty()) {
         auto env = QProcessEnvironment::systemEnvironment();
@@ -99,6 +100,9 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QString& 
     }
     p.start(program, args);
     ToolRun r;
+    if (!input.empty() && p.waitForStarted(timeoutMs)) p.write(input.data(), static_cast<qint64>(input.size()));
+    // A tool that reads its standard input finds its end instead of waiting for ever.
+    p.closeWriteChannel();
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();

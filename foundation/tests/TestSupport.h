@@ -60,8 +60,9 @@ struct ToolRun {
     std::string out, err;
 };
 // Runs a command-line tool to its end; `locale`, when given, becomes its
-// LC_ALL.
-ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale = {}, int timeoutMs = 60000);
+// LC_ALL; `input` is its standard input, which ends after it.
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& locale = {}, int timeoutMs = 60000,
+                const std::string& input = {});
 // The time a tool that lays documents out with LibreOffice is given: office
 // start-ups are slow on a busy machine.
 inline constexpr int kOfficeToolTimeoutMs = 600000;

@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "SingleInstance.h"
 #include "pub_LANG.h"
+#include "pub_SHELL.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,6 +22,7 @@ void GuiProgram::SetWindow(QWidget* window) {
 
 GuiProgram StartGuiProgram(const GuiProgramOptions& options) {
     GuiProgram program;
+    pub_SHELL::ShareNewFilesWithGroup();
     QApplication::setApplicationName(QString::fromStdString(options.name));
     InstallMessageBoxPresenter();
     if (options.loadLanguage) {

@@ -1,8 +1,9 @@
-// What every windowed program does before its first window: its name for
-// the platform, message boxes as the presenter of numbered messages, the
-// language of the settings (its texts and Qt's own), a request to end the
-// process that closes the windows as the user would, and, for a program that
-// runs once per installation, the check for a first instance. Also what the
+// What every windowed program does before its first window: the files it
+// creates writable by the installation's group, its name for the platform,
+// message boxes as the presenter of numbered messages, the language of the
+// settings (its texts and Qt's own), a request to end the process that
+// closes the windows as the user would, and, for a program that runs once
+// per installation, the check for a first instance. Also what the
 // programs started with a station take from their command line.
 #pragma once
 

@@ -11,10 +11,30 @@ namespace launcher {
 // (section Stationdesk, key UpdateFile); empty when none is pending.
 std::string PendingUpdate();
 // Forgets the pending update, whatever came of it, so that it is tried once.
-void ClearPendingUpdate();
+// False when the settings could not be written.
+bool ClearPendingUpdate();
 // Keeps the tagged reason of a refused update for the station manager, which
 // tells the user at its start (section Stationdesk, key UpdateRefused).
-void RecordRefusedUpdate(const std::string& reason);
+// False when the settings could not be written.
+bool RecordRefusedUpdate(const std::string& reason);
+
+// Held while a start applies the pending update and tidies Tmp/. Each
+// engineer of an installation runs a Stelvar of his own: the second waits
+// until the first has applied the update, then finds it forgotten, and never
+// takes the first one's private folders in Tmp/ for those of a killed start.
+// An advisory lock of the installation folder itself, released however the
+// process ends; where no lock can be had, the start goes on without one.
+class UpdateLock {
+public:
+    explicit UpdateLock(const std::string& baseFolder);
+    ~UpdateLock();
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 // Deletes the files of `folder` (a link counts as a file): its subfolders
 // stay, and a file that cannot go is passed over. Nothing is deleted when

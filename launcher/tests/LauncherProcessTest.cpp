@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -374,4 +375,266 @@ TEST_F(Launcher, ARuntimeFolderOfAnotherUserIsNotUsed) {
     qputenv("XDG_CACHE_HOME", cacheBefore);
     if (runtimeBefore.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
     if (cacheBefore.isEmpty()) qunsetenv("XDG_CACHE_HOME");
+}
+
+// A start killed while it applied an update leaves its private folders in
+// Tmp/ and the update still pending; wherever it was killed, the next start
+// ends with the update in, nothing of the killed one left, and no refusal.
+TEST_F(Launcher, AStartAfterAKilledUpdateFinishesItAndLeavesNoStagingFolder) {
+    const struct {
+        const char* name;
+        bool moved;         // the killed start had moved Actwriter in
+        bool versionWritten;  // ... and every file, and written VERSION
+    } cases[] = {
+        {"killed while it unpacked", false, false},
+        {"killed half way through the moves", true, false},
+        {"killed after it wrote VERSION", true, true},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(install.Path("Tmp"));
+        fs::remove_all(install.Path("Lang"));
+        fs::remove(install.Path("VERSION"));
+        fs::remove(install.Path("manager.log"));
+        pub_INI::SetIni("Stationdesk", "UpdateRefused", "");
+        install.Write("Actwriter", "old program");
+        install.Write("Lang/Stationdesk.xml", "<OLD/>");
+        const std::string archive = MakeUpdate();
+        const std::string staging = "Tmp/Update staging 2009-03-15 14'07'05 0a1b2c3d";
+        install.Write(staging + "/Lang/Stationdesk.xml", "<BODY/>");
+        install.Write(staging + ".manifest/MANIFEST", "VERSION 1.1.0\n");
+        if (c.moved) {
+            install.Write(staging + ".old/Actwriter", "old program");
+            install.Write("Actwriter", "new program");
+        }
+        if (c.versionWritten) {
+            install.Write(staging + ".old/Lang/Stationdesk.xml", "<OLD/>");
+            install.Write("Lang/Stationdesk.xml", "<BODY/>");
+            install.Write("VERSION", "1.1.0\n");
+        }
+        install.Write("Tmp/Update check 2009-03-15 14'07'05 4e5f6a7b/MANIFEST", "checked by a running manager");
+        pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
+
+        Run();
+        EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "new program") << c.name;
+        EXPECT_EQ(vtest::ReadFile(install.Path("Lang/Stationdesk.xml")), "<BODY/>") << c.name;
+        EXPECT_EQ(vtest::ReadFile(install.Path("VERSION")), "1.1.0\n") << c.name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "") << c.name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << c.name;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(install.Path("Tmp"))) left.push_back(e.path().filename().string());
+        // Only the station manager's check, which may be running, stays.
+        EXPECT_EQ(left, std::vector<std::string>{"Update check 2009-03-15 14'07'05 4e5f6a7b"}) << c.name;
+        EXPECT_EQ(ManagerLog(), "0|maximized\n") << c.name;
+    }
+}
+
+// The same with a window system: an update a killed start had moved in whole
+// is not told as refused.
+TEST_F(Launcher, AnUpdateFoundInstalledIsNotToldAsRefused) {
+    install.CopyInstalled("Lang/Stelvar.xml");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("VANDREL_MESSAGE_LOG", QString::fromStdString(install.Path("messages.log")));
+    pub_INI::SetIni("Stationdesk", "UpdateFile", MakeUpdate());
+    install.Write("Actwriter", "new program");
+    install.Write("Lang/Stationdesk.xml", "<BODY/>");
+    install.Write("VERSION", "1.1.0\n");
+    Run(environment);
+    EXPECT_EQ(vtest::ReadFile(install.Path("messages.log")), "");
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "");
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+
+    // One file of it is not the update's: the same version is refused as
+    // not newer, and nothing is moved.
+    pub_INI::SetIni("Stationdesk", "UpdateFile", MakeUpdate());
+    install.Write("Actwriter", "changed by hand");
+    Run(environment);
+    EXPECT_NE(vtest::ReadFile(install.Path("messages.log")), "");
+    EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "changed by hand");
+}
+
+// A killed start had set installed files aside, and its update is refused
+// now (the key was taken away since): the set-aside files go back.
+TEST_F(Launcher, FilesAKilledStartSetAsideGoBackWhenItsUpdateIsRefused) {
+    const std::string archive = MakeUpdate();
+    fs::remove(install.Path("update_key.pub"));
+    install.Write("Tmp/Update staging 2009-03-15 14'07'05 0a1b2c3d.old/Lang/Stationdesk.xml", "<OLD/>");
+    install.Write("Lang/Stationdesk.xml", "<BODY/>");
+    pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
+    Run();
+    EXPECT_EQ(vtest::ReadFile(install.Path("Lang/Stationdesk.xml")), "<OLD/>");
+    EXPECT_NE(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "");
+    EXPECT_FALSE(fs::exists(install.Path("Tmp/Update staging 2009-03-15 14'07'05 0a1b2c3d.old")));
+}
+
+// The installation folder is writable by the engineers of its group, so the
+// key counts only while nobody but its folder's owner or the administrator
+// can have written it.
+TEST_F(Launcher, AKeyOthersCouldHaveWrittenIsNotTrusted) {
+    const struct {
+        const char* name;
+        fs::perms mode;
+        unsigned owner;  // 0: the owner of the folder
+    } cases[] = {
+        {"writable by the group", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write, 0},
+        {"writable by others", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write, 0},
+        {"owned by an engineer", fs::perms::owner_read | fs::perms::owner_write, 61001},
+    };
+    for (const auto& c : cases) {
+        if (c.owner != 0 && ::getuid() != 0) continue;  // giving a file away needs root
+        const std::string archive = MakeUpdate();
+        fs::permissions(install.Path("update_key.pub"), c.mode);
+        if (c.owner != 0) {
+            ASSERT_EQ(::chown(install.Path("update_key.pub").c_str(), c.owner, 61000), 0);
+        }
+        pub_INI::SetIni("Stationdesk", "UpdateRefused", "");
+        pub_INI::SetIni("Stationdesk", "UpdateFile", archive);
+        Run();
+        EXPECT_FALSE(fs::exists(install.Path("Actwriter"))) << c.name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused").rfind("[update.untrusted_key]", 0), 0u)
+            << c.name << ": " << pub_INI::GetIni("Stationdesk", "UpdateRefused");
+        fs::remove(install.Path("update_key.pub"));
+    }
+}
+
+// Two engineers of the installation's group, neither of them root nor the
+// owner of anything installed: the first one's start records a refused
+// update without a display, and it is not tried again; the second one's
+// applies a good update, and what either writes stays the group's.
+TEST_F(Launcher, EngineersOfTheGroupWhoAreNotRootRecordARefusalAndApplyAnUpdate) {
+    if (::getuid() != 0) GTEST_SKIP() << "running as other users needs root";
+    constexpr unsigned kGroup = 61000;
+    // What this test writes as the administrator stays the group's as well.
+    struct Mask {
+        mode_t before = ::umask(002);
+        ~Mask() { ::umask(before); }
+    } mask;
+    install.Write("Actwriter", "old program");
+    const std::string unsigned_ = MakeUpdate("stranger");
+    // As the package lays the installation out: root's, the group's to
+    // write, folders setgid, the key root's alone.
+    fs::path top = install.Base();
+    for (; top.has_relative_path() && top != "/"; top = top.parent_path())
+        if (fs::is_directory(top)) fs::permissions(top, fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+    for (const auto& e : fs::recursive_directory_iterator(install.Base())) {
+        if (e.is_symlink()) continue;
+        ASSERT_EQ(::chown(e.path().c_str(), 0, kGroup), 0);
+        fs::permissions(e.path(), e.is_directory() ? fs::perms(02775) : fs::perms::group_write | fs::perms::group_read,
+                        e.is_directory() ? fs::perm_options::replace : fs::perm_options::add);
+    }
+    ASSERT_EQ(::chown(install.Base().c_str(), 0, kGroup), 0);
+    fs::permissions(install.Base(), fs::perms(02775));
+    fs::permissions(install.Path("update_key.pub"), fs::perms(0644));
+    fs::permissions(install.Path("Stationdesk"), fs::perms(0775));
+
+    const auto runAs = [&](unsigned uid) {
+        const std::string home = install.Base() + "../home " + std::to_string(uid);
+        fs::create_directories(home);
+        fs::permissions(home, fs::perms::owner_all);
+        EXPECT_EQ(::chown(home.c_str(), uid, kGroup), 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("HOME", QString::fromStdString(home));
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(home));
+        environment.remove("XDG_CACHE_HOME");
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.setWorkingDirectory("/");
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString id = QString::number(uid), group = QString::number(kGroup);
+        // With the mask a login usually has, which leaves the group no write.
+        const mode_t ours = ::umask(022);
+        p.start("setpriv", {"--reuid=" + id, "--regid=" + group, "--groups=" + group, "--",
+                            QString::fromStdString(install.Path("Stelvar"))});
+        ::umask(ours);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+    };
+    const auto groupWritable = [&](const std::string& relative) {
+        struct stat st {};
+        return ::stat(install.Path(relative).c_str(), &st) == 0 && st.st_gid == kGroup && (st.st_mode & S_IWGRP) != 0;
+    };
+
+    pub_INI::SetIni("Stationdesk", "UpdateFile", unsigned_);
+    runAs(61001);
+    const std::string refused = pub_INI::GetIni("Stationdesk", "UpdateRefused");
+    EXPECT_EQ(refused.rfind("[update.unsigned]", 0), 0u) << refused;
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+    EXPECT_TRUE(groupWritable("vandrel.ini"));
+    EXPECT_EQ(ManagerLog(), "0|maximized\n");
+
+    // Not tried again: the second engineer's start finds nothing pending,
+    // and the refusal stays for the station manager to tell.
+    fs::remove(install.Path("manager.log"));
+    runAs(61002);
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused"), refused);
+    EXPECT_EQ(ManagerLog(), "0|maximized\n");
+
+    // A good update, downloaded by the first, applied by the second.
+    // A good update, applied by the second engineer over files of the first
+    // and of the administrator; the folder and the files it makes are new.
+    // Packed by someone whose files are his alone: the modes in the archive
+    // are not what the installation gets.
+    ::umask(077);
+    const std::string good = MakeUpdate("trusted", "1.2.0");
+    ::umask(002);
+    fs::permissions(good, fs::perms(0644));
+    fs::permissions(install.Path("update_key.pub"), fs::perms(0644));
+    pub_INI::SetIni("Stationdesk", "UpdateFile", good);
+    runAs(61002);
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused"), refused);
+    EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
+    EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "new program");
+    EXPECT_EQ(vtest::ReadFile(install.Path("Lang/Stationdesk.xml")), "<BODY/>");
+    EXPECT_EQ(vtest::ReadFile(install.Path("VERSION")), "1.2.0\n");
+    // What the second wrote, the first can replace in turn.
+    for (const char* written : {"Actwriter", "Lang", "Lang/Stationdesk.xml", "VERSION", "vandrel.ini"})
+        EXPECT_TRUE(groupWritable(written)) << written;
+}
+
+// Stelvar really killed while it applies an update: as soon as its private
+// folder, its manifest's folder or its folder of files set aside appears.
+// Wherever the kill lands (also when it comes too late), the next start ends
+// with the update in, no private folder left and no refusal.
+TEST_F(Launcher, AStartKilledWhileItAppliesAnUpdateIsFinishedByTheNext) {
+    for (const std::string suffix : {"", ".manifest", ".old"}) {
+        fs::remove_all(install.Path("Tmp"));
+        fs::remove_all(install.Path("Lang"));
+        fs::remove(install.Path("VERSION"));
+        pub_INI::SetIni("Stationdesk", "UpdateRefused", "");
+        install.Write("Actwriter", "old program");
+        install.Write("Lang/Stationdesk.xml", "<OLD/>");
+        pub_INI::SetIni("Stationdesk", "UpdateFile", MakeUpdate());
+        const auto appeared = [&] {
+            std::error_code ec;
+            for (fs::directory_iterator it(install.Path("Tmp"), ec), end; !ec && it != end; it.increment(ec)) {
+                const std::string name = it->path().filename().string();
+                const bool plain = name.find('.') == std::string::npos;
+                if (name.rfind("Update staging ", 0) == 0 &&
+                    (suffix.empty() ? plain : name.size() > suffix.size() &&
+                                                  name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0))
+                    return true;
+            }
+            return false;
+        };
+        QProcess p;
+        p.setProgram(QString::fromStdString(install.Path("Stelvar")));
+        p.setWorkingDirectory("/");
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(60000));
+        for (int i = 0; i < 60000 && p.state() != QProcess::NotRunning && !appeared(); ++i) QThread::usleep(200);
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(60000));
+
+        Run();
+        const std::string name = "killed at " + (suffix.empty() ? std::string("staging") : suffix);
+        EXPECT_EQ(vtest::ReadFile(install.Path("Actwriter")), "new program") << name;
+        EXPECT_EQ(vtest::ReadFile(install.Path("Lang/Stationdesk.xml")), "<BODY/>") << name;
+        EXPECT_EQ(vtest::ReadFile(install.Path("VERSION")), "1.1.0\n") << name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateRefused"), "") << name;
+        EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "") << name;
+        EXPECT_TRUE(fs::is_empty(install.Path("Tmp"))) << name;
+    }
 }

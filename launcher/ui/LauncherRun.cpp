@@ -38,8 +38,9 @@ bool WantWindows() {
 }
 
 // Applies the pending update; a refusal is told now when it can be, else
-// left for the station manager.
-void ApplyUpdate(const std::string& update, bool windows) {
+// left for the station manager. True when the installation holds the update
+// now, also when a start killed before it forgot the update had moved it in.
+bool ApplyUpdate(const std::string& update, bool windows) {
     std::string reason;
     const std::string base = pub_PATH::BasePath();
     const std::string key = base + vandrel::update::kPublicKeyFile;
@@ -48,12 +49,19 @@ void ApplyUpdate(const std::string& update, bool windows) {
         frm_UPDATE window;
         // Only an update signed with the installation's key, every file of
         // it listed and unchanged, is moved in; nothing of a refused one is.
-        if (window.Apply(update, base, key, reason)) return;
-        if (pub_LANG::ShowReason(1, reason, std::nullopt, true) != pub_LANG::kNoAnswer) return;
+        if (window.Apply(update, base, key, reason)) return true;
+        if (pub_LANG::ShowReason(1, reason, std::nullopt, true) != pub_LANG::kNoAnswer) return false;
     } else if (vandrel::update::Apply(update, base, key, reason)) {
-        return;
+        return true;
     }
-    RecordRefusedUpdate(reason);
+    if (!RecordRefusedUpdate(reason)) {
+        // Nobody would ever hear of it: the settings cannot be written. With
+        // no window to tell it in, it goes to the error output, in the
+        // language of the settings.
+        if (!windows) pub_LANG::LoadLanguage();
+        pub_LANG::ShowReason(1, reason, std::nullopt, true);
+    }
+    return false;
 }
 
 // Without a lock nobody could tell whether Stelvar already runs; the user
@@ -69,6 +77,9 @@ int TellNoLock(int argc, char* argv[], const std::string& lockFile) {
 }  // namespace
 
 int Run(int argc, char* argv[]) {
+    // The installation is shared by the engineers of a group: what this
+    // start creates (an update's files, Tmp/, the settings) stays theirs.
+    pub_SHELL::ShareNewFilesWithGroup();
     const bool windows = WantWindows();
     std::unique_ptr<QCoreApplication> app =
         windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
@@ -87,13 +98,17 @@ int Run(int argc, char* argv[]) {
     const std::string tmp = pub_PATH::TmpPath();
     QDir().mkpath(QString::fromStdString(tmp));
 
-    const std::string update = PendingUpdate();
-    if (!update.empty()) {
-        ApplyUpdate(update, windows);
-        ClearPendingUpdate();
+    {
+        const UpdateLock lock(pub_PATH::BasePath());
+        const std::string update = PendingUpdate();
+        const bool applied = update.empty() || ApplyUpdate(update, windows);
+        if (!update.empty()) ClearPendingUpdate();
+        // A start killed while it applied an update left its private folders
+        // in Tmp/; the update itself was still pending and is in now, or
+        // refused, and then the installed files it had set aside go back.
+        vandrel::update::RemoveUnfinishedApply(pub_PATH::BasePath(), !applied);
+        EmptyTmp(tmp);
     }
-
-    EmptyTmp(tmp);
 
     const std::string manager = pub_PATH::BasePath() + "Stationdesk" + pub_PATH::ExecutableSuffix();
     if (QFileInfo::exists(QString::fromStdString(manager)))

@@ -33,9 +33,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <deque>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <functional>
 #include <map>
 
@@ -110,6 +114,9 @@ public:
     bool plainAtOnce = false;  // speak plain HTTP before the client said a word (to a TLS client)
     QByteArray reasonPhrase = "Fake";
     bool drip = false;  // the headers, then a byte of the answer every 300 ms
+    // Whole answers without a body ("HTTP/1.1 503 ...\r\n...\r\n") given to
+    // the first requests, one each, before the usual answer.
+    std::deque<QByteArray> refusals;
     int requests = 0;   // requests answered or held
     FakeServer() {
         listen(QHostAddress::LocalHost, 0);
@@ -126,6 +133,13 @@ public:
                     if (!m_request.contains("\r\n\r\n")) return;
                     ++requests;
                     if (silent) return;
+                    if (!refusals.empty()) {
+                        s->write(refusals.front());
+                        refusals.pop_front();
+                        s->disconnectFromHost();
+                        m_request.clear();
+                        return;
+                    }
                     if (drip) {
                         s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
                         auto* timer = new QTimer(s);
@@ -179,7 +193,7 @@ protected:
     }
     void StartServer(const QStringList& extra = {}) {
         const QString exe = QString::fromStdString(std::string(VANDREL_BINARY_DIR) + "/bin/vandrel-exchange-server");
-        ASSERT_EQ(QProcess::execute(exe, {"--root", Q(serverRoot), "--add-user", Q(kLogin), Q(kPassword)}), 0);
+        ASSERT_EQ(vtest::RunTool(exe, {"--root", Q(serverRoot), "--add-user", Q(kLogin)}, {}, 60000, kPassword + "\n").exitCode, 0);
         server.start(exe, QStringList{"--root", Q(serverRoot), "--port", "0"} + extra);
         ASSERT_TRUE(server.waitForReadyRead(10000));
         const QString line = QString::fromUtf8(server.readLine()).trimmed();
@@ -501,7 +515,12 @@ TEST_F(Exchange, FailuresAreToldInTheUsersLanguage) {
         {"a TLS failure", https, [&] { fake.plainAtOnce = true; }, 9, "SSL"},
         {"a 403", fake.Url(), [&] { fake.status = 403; fake.reasonPhrase = "Forbidden"; }, 6, "403: Forbidden"},
         {"an empty answer", fake.Url(), [&] { fake.hangUp = true; }, 8, "Server returned nothing"},
+        // Asked to come back later than the transfer would wait: told at once.
+        {"a busy server", fake.Url(),
+         [&] { fake.refusals = {"HTTP/1.1 503 Service Unavailable\r\nRetry-After: 30\r\nContent-Length: 0\r\n\r\n"}; }, 3,
+         "503: Service Unavailable"},
     };
+    pub_INI::SetIni("Stationdesk", "IdleTimeoutSeconds", "10");
     auto w = Open();
     RecordDetails();
     const QRegularExpression english(QStringLiteral("[A-Za-z]{2,}"));
@@ -512,6 +531,7 @@ TEST_F(Exchange, FailuresAreToldInTheUsersLanguage) {
             fake.status = 200;
             fake.reasonPhrase = "Fake";
             fake.hangUp = fake.plainAtOnce = false;
+            fake.refusals.clear();
             c.arrange();
             pub_INI::SetIni("Stationdesk", "Url", c.url);
             messages.messages.clear();
@@ -858,22 +878,29 @@ TEST_F(Exchange, TheTransferWindowShowsTheUnpackingAndEscapeStopsIt) {
 }
 
 // A server that never answers, and one that sends a byte now and then, hold
-// no transfer for ever: each is given up with its reason.
+// no transfer for ever: each is given up with its reason, whichever of the
+// two limits comes first. A silent server is silent, never slow.
 TEST_F(Exchange, ASilentOrDrippingServerIsGivenUpWithItsReason) {
-    pub_INI::SetIni("Stationdesk", "IdleTimeoutSeconds", "1");
     pub_INI::SetIni("Stationdesk", "MinBytesPerSecond", "100");
-    pub_INI::SetIni("Stationdesk", "MinRateSeconds", "2");
+    const char* silentReason = "Час очікування відповіді сервера минув.";
     const struct {
         const char* name;
         bool drip;
+        const char* idleSeconds;
+        const char* rateSeconds;
         const char* reason;
     } cases[] = {
-        {"silent", false, "Час очікування відповіді сервера минув."},
-        {"dripping", true, "надто повільно"},
+        {"silent, the idle limit first", false, "1", "2", silentReason},
+        {"silent, the rate's window first", false, "4", "1", silentReason},
+        {"silent, both at once", false, "2", "2", silentReason},
+        {"silent, no idle limit", false, "0", "1", silentReason},
+        {"dripping", true, "1", "2", "надто повільно"},
     };
     auto w = Open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        pub_INI::SetIni("Stationdesk", "IdleTimeoutSeconds", c.idleSeconds);
+        pub_INI::SetIni("Stationdesk", "MinRateSeconds", c.rateSeconds);
         FakeServer fake;
         fake.silent = !c.drip;
         fake.drip = c.drip;
@@ -928,4 +955,137 @@ TEST_F(Exchange, APasswordGoesInClearOnlyToThisMachine) {
     w->Action(frm_MAIN::Act::Update)->trigger();
     EXPECT_EQ(MessageNumbers(), std::vector<int>{3});
     EXPECT_EQ(fake.requests, 1);
+}
+
+// A busy server (503) or a login told to wait (429) is asked again after the
+// server's Retry-After, an unreadable one taken as a short wait; a wait that
+// would end past the transfer's idle limit is not taken, and the answer
+// stands.
+TEST_F(Exchange, ABusyServerIsAskedAgainAfterItsRetryAfter) {
+    using manager::cls_XMLHTTP_FileTransfer;
+    using manager::TransferResult;
+    const struct {
+        std::optional<std::string> value;
+        int seconds;
+    } delays[] = {{std::nullopt, 2}, {"1", 1}, {"120", 120}, {"0", 2}, {"-3", 2}, {"1.5", 2}, {"soon", 2},
+                  {"Wed, 21 Oct 2026 07:28:00 GMT", 2}, {"86400", 2}, {"99999999999999999999", 2}};
+    for (const auto& d : delays) EXPECT_EQ(cls_XMLHTTP_FileTransfer::RetryDelaySeconds(d.value), d.seconds) << d.value.value_or("none");
+
+    const QByteArray busy = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Length: 5\r\n\r\nbusy\n";
+    const QByteArray busyNoWhen = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n";
+    const QByteArray waitLong = "HTTP/1.1 429 Too Many Requests\r\nRetry-After: 50\r\nContent-Length: 0\r\n\r\n";
+    const struct {
+        const char* name;
+        std::deque<QByteArray> refusals;
+        int idleSeconds;
+        TransferResult result;
+        long status;
+        int retries;
+        double leastSeconds;  // the waits the server asked for
+    } cases[] = {
+        {"busy twice, then served", {busy, busy}, 60, TransferResult::Succeeded, 200, 2, 2.0},
+        {"busy without saying when, then served", {busyNoWhen}, 60, TransferResult::Succeeded, 200, 1, 2.0},
+        {"busy for longer than the transfer waits", {busyNoWhen, busyNoWhen, busyNoWhen}, 3, TransferResult::HttpStatus, 503, 1, 2.0},
+        {"a wait past the idle limit", {waitLong}, 20, TransferResult::HttpStatus, 429, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeServer fake;
+        fake.refusals = c.refusals;
+        fake.answers = {"the list"};
+        cls_XMLHTTP_FileTransfer t;
+        t.BaseUrl = fake.Url();
+        t.Url = "/import_list";
+        t.DestFilePath = install.Path("Tmp/list.7z");
+        t.IdleTimeoutSeconds = c.idleSeconds;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(t.Start(false));
+        for (const auto end = start + std::chrono::seconds(120); !t.Step(10) && std::chrono::steady_clock::now() < end;)
+            QCoreApplication::processEvents();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        t.Abort();
+        EXPECT_EQ(t.Result(), c.result) << t.StatusLine();
+        EXPECT_EQ(t.Status(), c.status);
+        EXPECT_EQ(t.Retries(), c.retries);
+        EXPECT_EQ(fake.requests, c.retries + 1);
+        EXPECT_GE(seconds, c.leastSeconds);
+        // What a refusal said never passes for the answer.
+        if (c.result == TransferResult::Succeeded) EXPECT_EQ(vtest::ReadFile(t.DestFilePath), "the list");
+        else EXPECT_FALSE(fs::exists(t.DestFilePath));
+        fs::remove(t.DestFilePath);
+        EXPECT_TRUE(fs::is_empty(install.Path("Tmp")));
+    }
+
+    // The transfer window says that the server is busy while it waits to ask again.
+    FakeServer fake;
+    fake.refusals = {busy};
+    fake.answers = {"the list"};
+    cls_XMLHTTP_FileTransfer t;
+    t.BaseUrl = fake.Url();
+    t.Url = "/import_list";
+    t.DestFilePath = install.Path("Tmp/list.7z");
+    frm_TRANSFER window(t, 1);
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shown.isEmpty() || shown.back() != window.ActionText()) shown << window.ActionText();
+    });
+    watch.start(20);
+    window.exec();
+    EXPECT_TRUE(window.Succeeded());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Сервер зайнятий, повторний запит (1) ..."))) << shown.join(" | ").toStdString();
+    fs::remove(t.DestFilePath);
+}
+
+// Fifty stations of a railway behind one router (one address) ask for the
+// import list at the same moment, from a server that serves eight requests
+// of an address at once: every one of them gets the list, those turned away
+// after the server's Retry-After.
+TEST_F(Exchange, FiftyStationsBehindOneAddressAreAllServed) {
+    server.kill();
+    server.waitForFinished(5000);
+    const std::string log = install.Path("server.log");
+    server.setStandardErrorFile(Q(log));
+    StartServer({"--connections-per-address", "8"});
+    const std::string url = pub_INI::GetIni("Stationdesk", "Url");
+    const int kStations = 50;
+    std::atomic<int> ready{0};
+    std::vector<std::future<std::pair<manager::TransferResult, int>>> stations;
+    for (int i = 0; i < kStations; ++i)
+        stations.push_back(std::async(std::launch::async, [&, i] {
+            manager::cls_XMLHTTP_FileTransfer t;
+            t.BaseUrl = url;
+            t.Url = "/import_list";
+            t.Login = kLogin;
+            t.Password = kPassword;
+            t.DestFilePath = install.Path("Tmp") + "/ImportList " + std::to_string(i) + ".7z";
+            // All together, as near the same moment as threads allow.
+            ++ready;
+            for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                 ready < kStations && std::chrono::steady_clock::now() < end;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (t.Start(false))
+                for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+                     !t.Step(100) && std::chrono::steady_clock::now() < end;) {
+                }
+            t.Abort();
+            return std::make_pair(t.Result(), t.Retries());
+        }));
+    int retried = 0;
+    for (int i = 0; i < kStations; ++i) {
+        const auto [result, retries] = stations[static_cast<std::size_t>(i)].get();
+        EXPECT_EQ(result, manager::TransferResult::Succeeded) << "station " << i;
+        retried += retries;
+        std::vector<vandrel::ArchiveEntry> entries;
+        std::string error;
+        EXPECT_TRUE(vandrel::ListArchive(install.Path("Tmp") + "/ImportList " + std::to_string(i) + ".7z", entries, error))
+            << "station " << i << ": " << error;
+    }
+    server.kill();
+    server.waitForFinished(5000);
+    const std::string said = vtest::ReadFile(log);
+    std::size_t busy = 0;
+    for (auto at = said.find(" 503 "); at != std::string::npos; at = said.find(" 503 ", at + 1)) ++busy;
+    EXPECT_GT(busy, 0u) << "no station was told to come back: the test did not crowd the server";
+    EXPECT_GE(static_cast<std::size_t>(retried), busy);
 }

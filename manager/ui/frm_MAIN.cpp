@@ -382,8 +382,10 @@ void frm_MAIN::CopyFromDisk() {
         backHome();
         return;
     }
+    // The copy takes the source's permissions (read-only on a disc); it is
+    // the group's to edit, as every station of the installation.
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                      QFileDevice::ReadOther);
+                                      QFileDevice::WriteGroup | QFileDevice::ReadOther);
     pub_LANG::ShowMessage(6, S(QFileInfo(target).fileName()));
     BuildStationList();
     RestoreSelection();

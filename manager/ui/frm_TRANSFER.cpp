@@ -108,7 +108,10 @@ void frm_TRANSFER::Tick() {
 void frm_TRANSFER::UpdateStatus(int state) {
     const auto kilobytes = [](std::int64_t bytes) { return vandrel::number::Integer((bytes + 1023) / 1024); };
     std::string text;
-    if (state == 3)
+    if (m_transfer.WaitingToRetry())
+        text = pub_LANG::FillMessageText(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(retry)"),
+                                         vandrel::number::Integer(m_transfer.Retries() + 1), "");
+    else if (state == 3)
         text = pub_LANG::FillMessageText(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(receive)"),
                                          kilobytes(m_transfer.Received()), "");
     else if (state == 1 && m_transfer.RequestSent())

@@ -14,6 +14,8 @@
 #include "cls_TRACK.h"
 #include "cls_XML.h"
 #include "WordPackage.h"
+#include "WordTemplate.h"
+#include "Xml.h"
 #include "pub_LANG.h"
 #include "pub_WORDVIEWER.h"
 
@@ -22,6 +24,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <filesystem>
 
 using shoecalc::cls_CALC;
@@ -49,6 +52,15 @@ struct Written {
 };
 
 std::string Whole(float v) { return vandrel::number::Integer(static_cast<long long>(std::lround(v))); }
+
+// Whether `path` holds a WordprocessingML document (its root element, in
+// the vocabulary's namespace).
+bool IsWordDocument(const std::string& path) {
+    const vandrel::XmlDoc doc = vandrel::ParseXmlFile(path, {});
+    const xmlNodePtr root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    return root && root->ns && xmlStrEqual(root->name, BAD_CAST "wordDocument") &&
+           xmlStrEqual(root->ns->href, BAD_CAST vandrel::kWordNs);
+}
 
 }  // namespace
 
@@ -170,13 +182,42 @@ TEST(DocumentsTool, NormsWritesReportsAndSamplesAndRefusesWhatDoesNotFit) {
     EXPECT_NE(xml.find(">1025<"), std::string::npos) << "the length of the stretch";
     EXPECT_NE(xml.find(">-1,0<"), std::string::npos) << "gradients with a decimal comma";
 
+    // With --pdf the document stays what --out names and its PDF comes
+    // beside it; a PDF left there by an earlier run is replaced.
+    install.Write("sample.pdf", "an earlier run");
     const auto sample = vtest::RunTool(
-        norms, {"--install", dir, "--station", "322905", "--sample", "--track", "2", "--out", dir + "sample.pdf", "--pdf"}, {},
+        norms, {"--install", dir, "--station", "322905", "--sample", "--track", "2", "--out", dir + "sample.xml", "--pdf"}, {},
         vtest::kOfficeToolTimeoutMs);
     ASSERT_EQ(sample.exitCode, 0) << sample.err;
+    EXPECT_TRUE(IsWordDocument(install.Path("sample.xml")));
     const std::string text = PdfText(install.Path("sample.pdf"));
     EXPECT_NE(text.find("Зразок заповнення пункту 3.10"), std::string::npos) << text;
     EXPECT_NE(text.find("Колія №4"), std::string::npos) << text;
+}
+
+// A report written with --pdf: the WordprocessingML in FILE, the PDF beside
+// it under the same name.
+TEST(DocumentsTool, NormsKeepsTheReportAndWritesItsPdfBesideIt) {
+    if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "no LibreOffice";
+    vtest::ScratchInstall install("Shoecalc");
+    for (const char* part : {"Dic", "Xsl", "Dot", "Lang", "Data", "vandrel.ini"}) install.CopyInstalled(part);
+    const QString dir = QString::fromStdString(install.Base());
+    fs::create_directories(install.Path("out"));
+    const auto report = vtest::RunTool(
+        NORMS_EXE,
+        {"--install", dir, "--station", "322905", "--track", "2", "--from", "1", "--to", "6", "--wagon", "1", "--loco",
+         "0", "--profile", "2", "--formula", "1", "--method", "classical", "--report", "classical", "--out",
+         dir + "out/report.xml", "--pdf"},
+        {}, vtest::kOfficeToolTimeoutMs);
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_TRUE(IsWordDocument(install.Path("out/report.xml")));
+    EXPECT_EQ(vtest::ReadFile(install.Path("out/report.pdf")).rfind("%PDF-", 0), 0u);
+    const std::string text = PdfText(install.Path("out/report.pdf"));
+    EXPECT_NE(text.find("Колія №4"), std::string::npos) << text;
+    std::vector<std::string> written;
+    for (const auto& e : fs::directory_iterator(install.Path("out"))) written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"report.pdf", "report.xml"})) << "nothing else is left beside them";
 }
 
 // The sample of item 3.10 and the classical report as a plain office

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdio>
 #include <filesystem>
 
 using shoecalc::cls_PART;
@@ -192,6 +195,52 @@ TEST_F(NormsTool, StoresAsTheDialogDoesAndReleasesTheLock) {
     EXPECT_TRUE(fraction) << "some gradient or length has a fractional part";
 }
 
+// Two engineers store a calculation of the same station at the same moment,
+// each with a runtime folder of their own (as two accounts have): every
+// round keeps both calculations, or one writer is refused with its message
+// and a non-zero exit; no writer ends well with its calculation lost.
+TEST_F(NormsTool, TwoWritersOfOneStationNeverLoseAStoredCalculation) {
+    const std::string original = Station("322905");
+    const QStringList choices[] = {Choice(36, 3, 2, 2) + QStringList{"--store"},
+                                   Choice(36, 1, 4, 2) + QStringList{"--store"}};
+    const QTemporaryDir runtimes;
+    int bothKept = 0, oneRefused = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        install.Write("Data/322905_TRA.xml", original);
+        QProcess writers[2];
+        for (int w = 0; w < 2; ++w) {
+            const std::string runtime =
+                runtimes.path().toStdString() + "/" + std::to_string(round) + "-" + std::to_string(w);
+            std::filesystem::create_directories(runtime);
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+            writers[w].setProcessEnvironment(env);
+        }
+        for (int w = 0; w < 2; ++w)
+            writers[w].start(NORMS_EXE, QStringList{"--install", QString::fromStdString(Base())} + choices[w]);
+        int stored = 0;
+        for (QProcess& writer : writers) {
+            ASSERT_TRUE(writer.waitForFinished(120000));
+            const std::string err = writer.readAllStandardError().toStdString();
+            if (writer.exitCode() == 0) {
+                ++stored;
+                continue;
+            }
+            EXPECT_EQ(writer.exitCode(), 3) << err;
+            EXPECT_NE(err.find("locked by another editor"), std::string::npos) << err;
+        }
+        ASSERT_GE(stored, 1) << "both writers refused";
+        cls_XML doc;
+        ASSERT_TRUE(doc.Load("322905"));
+        const auto calcs = vandrel::Select(doc.Source(), "//TRACK[@CODE=36]/CALCs/CALC");
+        EXPECT_EQ(calcs.size(), static_cast<std::size_t>(stored)) << "a writer ended well and its calculation is gone";
+        EXPECT_NE(vtest::FromCp1251(Station("322905")).find("pr_locked=\"0\""), std::string::npos);
+        (stored == 2 ? bothKept : oneRefused)++;
+    }
+    std::printf("both kept: %d rounds, one refused: %d rounds\n", bothKept, oneRefused);
+}
+
 TEST_F(NormsTool, RefusalsLeaveTheDocumentAsItWas) {
     const std::string before = Station("322905");
     const struct {
@@ -217,6 +266,11 @@ TEST_F(NormsTool, RefusalsLeaveTheDocumentAsItWas) {
         {QStringList{"--station", "12345x", "--recalculate-all"}, NormsOutcome::BadOptions, "station code"},
         {QStringList{"--station", "322905", "--recalculate-all", "--store"}, NormsOutcome::BadOptions, "--store"},
         {QStringList{"--station", "322905", "--sample", "--track", "36"}, NormsOutcome::BadOptions, "--out"},
+        // The document would be its own PDF.
+        {Choice(36, 1, 4, 2) + QStringList{"--report", "raw", "--out", "x.pdf", "--pdf"}, NormsOutcome::BadOptions,
+         "--pdf writes its PDF beside it"},
+        {QStringList{"--station", "322905", "--sample", "--track", "36", "--out", "x.PDF", "--pdf"},
+         NormsOutcome::BadOptions, "--pdf writes its PDF beside it"},
         {QStringList{"--station", "999999", "--recalculate-all"}, NormsOutcome::Refused, "cannot open"},
     };
     for (const auto& c : cases) {

@@ -243,10 +243,11 @@ TEST_F(ReportFigures, TwentyElementsKeepEveryForceOnOneLine) {
         const Choice c{"012345", 2, 1, 2, 1, 0, 2, 1, "classical"};
         const QStringList base = QStringList{"--install", QString::fromStdString(install.Base())} + c.Args() +
                                  QStringList{"--report", report, "--out"};
+        // One run writes the document and its PDF beside it.
         const std::string xml = install.Path(std::string("Tmp/") + report + "20.xml");
         const std::string pdf = install.Path(std::string("Tmp/") + report + "20.pdf");
-        ASSERT_EQ(vtest::RunTool(NORMS_EXE, base + QStringList{QString::fromStdString(xml)}).exitCode, 0);
-        const vtest::ToolRun r = vtest::RunTool(NORMS_EXE, base + QStringList{QString::fromStdString(pdf), "--pdf"});
+        const vtest::ToolRun r = vtest::RunTool(NORMS_EXE, base + QStringList{QString::fromStdString(xml), "--pdf"}, {},
+                                                vtest::kOfficeToolTimeoutMs);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         // The forces as written: the zones' rows of the classical report,
         // the rows of both formulas in the initial data.

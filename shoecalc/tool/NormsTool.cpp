@@ -17,11 +17,10 @@
 #include "pub_WORDVIEWER.h"
 
 #include <QCommandLineParser>
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <charconv>
@@ -40,7 +39,8 @@ const char* const kNormsUsage =
     "             [--parent NAME] [--store] [--json]\n"
     "             [--report profile|raw|classical|graphical --out FILE [--pdf]]\n"
     "       norms [--install DIR] --station CODE --recalculate-all [--json]\n"
-    "       norms [--install DIR] --station CODE --sample --track CODE [--parent NAME] --out FILE [--pdf]\n";
+    "       norms [--install DIR] --station CODE --sample --track CODE [--parent NAME] --out FILE [--pdf]\n"
+    "FILE is written as WordprocessingML; --pdf also writes its PDF beside it (FILE.xml gives FILE.pdf).\n";
 
 int ExitCodeOf(NormsOutcome outcome) {
     switch (outcome) {
@@ -132,6 +132,18 @@ bool ReadSettingOptions(const Options& o, NormsParse& parse) {
     return true;
 }
 
+// --out and --pdf of a document. FILE keeps the WordprocessingML and its PDF
+// goes beside it under FILE's name with ".pdf", so a FILE already named as a
+// PDF would be the document and its PDF at once.
+bool ReadOutOptions(const Options& o, NormsParse& parse) {
+    NormsRequest& q = parse.request;
+    q.out = o.Get("--out");
+    q.pdf = o.pdf();
+    if (q.pdf && QFileInfo(QString::fromStdString(q.out)).suffix().compare("pdf", Qt::CaseInsensitive) == 0)
+        return BadOptions(parse, "--out names the WordprocessingML document; --pdf writes its PDF beside it");
+    return true;
+}
+
 bool ReadSampleOptions(const Options& o, NormsParse& parse) {
     NormsRequest& q = parse.request;
     for (const char* other : {"--from", "--to", "--wagon", "--loco", "--profile", "--formula", "--method", "--report"})
@@ -143,9 +155,7 @@ bool ReadSampleOptions(const Options& o, NormsParse& parse) {
     q.trackCode = *trackCode;
     q.parent = o.Has("--parent") ? o.Get("--parent") : "PARK";
     if (!vandrel::IsValidXmlName(q.parent)) return BadOptions(parse, "--parent takes an element name");
-    q.out = o.Get("--out");
-    q.pdf = o.pdf();
-    return true;
+    return ReadOutOptions(o, parse);
 }
 
 bool ReadRecalculateOptions(const Options& o, NormsParse& parse) {
@@ -209,9 +219,7 @@ bool ReadCalculateOptions(const Options& o, NormsParse& parse) {
         return BadOptions(parse, "--out and --pdf go with --report or --sample");
     }
     q.store = o.store();
-    q.out = o.Get("--out");
-    q.pdf = o.pdf();
-    return true;
+    return ReadOutOptions(o, parse);
 }
 
 // --- output --------------------------------------------------------------------
@@ -389,25 +397,17 @@ std::string MaxGradientReason(MaxGradientRefusal why) {
 
 // --- documents -------------------------------------------------------------------
 
-// Writes the document of `reportCode` to `out`: the WordprocessingML itself,
-// or with `pdf` its PDF, converted by LibreOffice from a private folder.
+// Writes the document of `reportCode` to `out` as WordprocessingML and, with
+// `pdf`, its PDF beside it: the same folder and name, ".pdf" for its
+// extension, as tra writes a printed act.
 NormsOutcome WriteDocumentFile(Run& run, int reportCode, const DocumentSource& source, const std::string& out, bool pdf) {
     std::string error;
-    if (!pdf) {
-        if (WriteDocument(reportCode, source, out, &error) != DocumentResult::Made)
-            return run.Fail(kRefused, "the document could not be written: " + error);
-        return kDone;
-    }
-    QTemporaryDir folder;
-    if (!folder.isValid()) return run.Fail(kRefused, "no temporary folder for the conversion");
-    const std::string xml = folder.path().toStdString() + "/document.xml";
-    if (WriteDocument(reportCode, source, xml, &error) != DocumentResult::Made)
+    if (WriteDocument(reportCode, source, out, &error) != DocumentResult::Made)
         return run.Fail(kRefused, "the document could not be written: " + error);
-    if (pub_WORDVIEWER::ConvertToPdf({xml}, folder.path().toStdString(), &error) != pub_WORDVIEWER::PdfResult::Converted)
+    if (!pdf) return kDone;
+    const std::string folder = QFileInfo(QString::fromStdString(out)).absolutePath().toStdString();
+    if (pub_WORDVIEWER::ConvertToPdf({out}, folder, &error) != pub_WORDVIEWER::PdfResult::Converted)
         return run.Fail(kRefused, "the document could not be converted to PDF: " + error);
-    const QString target = QString::fromStdString(out);
-    QFile::remove(target);
-    if (!QFile::copy(folder.path() + "/document.pdf", target)) return run.Fail(kRefused, "cannot write " + out);
     return kDone;
 }
 

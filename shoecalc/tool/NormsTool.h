@@ -26,9 +26,11 @@
 // document the dialog shows for the run (the profile drawing or the initial
 // data of the stretch, or the report of the method: classical for the
 // classical method and the one from the steepest element, graphical for the
-// graphical one) to FILE, as WordprocessingML, or with --pdf as PDF;
-// --sample writes the sample of item 3.10 of the track's stored
-// calculations the same way. Documents are written without the viewer.
+// graphical one) to FILE as WordprocessingML, and with --pdf also as PDF
+// beside it (the same name with ".pdf": FILE.xml gives FILE.pdf; FILE may not
+// itself end in ".pdf"); --sample writes the sample of item 3.10 of the
+// track's stored calculations the same way. Documents are written without
+// the viewer.
 //
 // Exit codes: 0 done; 1 the station, the track or the data does not allow
 // the calculation, or the document could not be written; 2 bad options;
@@ -75,7 +77,7 @@ struct NormsRequest {
     bool json = false;
     NormsReport report = NormsReport::None;
     std::string out;  // the document to write (Calculate with a report, Sample)
-    bool pdf = false;
+    bool pdf = false;  // also its PDF, beside `out`
 };
 
 // The options read. On BadOptions, `error` says why; with `help` the usage

@@ -1,5 +1,7 @@
 #include "DialogParts.h"
 
+#include "Reasons.h"
+#include "ReasonMessages.h"
 #include "FormTexts.h"
 #include "ResultMessages.h"
 #include "cls_XML.h"
@@ -63,7 +65,9 @@ void SelectAllOnFocus(QObject* watched, int eventType) {
 }
 
 bool ReportSaveFailure(const cls_XML* doc) {
-    pub_LANG::ShowMessage(6, doc ? doc->LastError().ToString() : std::string(), {}, true);
+    // The reason in the user's language; the file and the technical text go
+    // to the details.
+    pub_LANG::ShowReason(6, doc ? vandrel::reason::Tagged(doc->LastError()) : std::string(), std::nullopt, true);
     return false;
 }
 

@@ -346,6 +346,37 @@ private:
     std::thread m_thread;
 };
 
+// The requests each address has being served. A railway's stations often
+// reach the server from one address (behind one router), so what is over the
+// limit is told to come back (503 with Retry-After) rather than dropped: a
+// station that is turned away always hears why and when to try again.
+class AddressLoad {
+public:
+    explicit AddressLoad(int limit) : m_limit(limit) {}
+    // False when the address already has its limit of requests served.
+    bool Enter(const std::string& address) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int& count = m_served[address];
+        if (count >= m_limit) return false;
+        ++count;
+        return true;
+    }
+    void Leave(const std::string& address) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_served.find(address);
+        if (it != m_served.end() && --it->second <= 0) m_served.erase(it);
+    }
+
+private:
+    const int m_limit;
+    std::mutex m_mutex;
+    std::unordered_map<std::string, int> m_served;
+};
+
+// Seconds a client turned away for its address's load is asked to wait: a
+// request is usually served within a second.
+const int kBusyRetrySeconds = 1;
+
 // An answer being made: status, body, its type and further headers.
 struct Reply {
     int status = 200;
@@ -382,6 +413,7 @@ struct Exchange {
     std::string body;
     Stage stage = Stage::Working;
     Reply reply;
+    bool counted = false;  // counts towards its address's load until it completes
 };
 
 // Threads that run the work of requests, one job at a time each.
@@ -436,6 +468,7 @@ public:
           m_workers(options.workers),
           m_throttle(options.loginFailures, options.addressFailures, options.totalFailures, options.failureWindow),
           m_verified(options.verifiedSeconds),
+          m_load(options.connectionsPerAddress),
           m_hashing(std::max<unsigned>(2, std::thread::hardware_concurrency())) {
         // An unknown login is checked against this, so that it costs what a
         // wrong password costs.
@@ -454,9 +487,11 @@ public:
         return static_cast<Service*>(self)->Handle(connection, url, method, upload, uploadSize, context);
     }
     static void Completed(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
-        delete static_cast<Exchange*>(*context);
+        auto* service = static_cast<Service*>(self);
+        std::unique_ptr<Exchange> exchange(static_cast<Exchange*>(*context));
         *context = nullptr;
-        static_cast<Service*>(self)->m_heads.Answered(connection);
+        if (exchange && exchange->counted) service->m_load.Leave(exchange->address);
+        service->m_heads.Answered(connection);
     }
     static void Connection(void* self, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
         HeadDeadlines& heads = static_cast<Service*>(self)->m_heads;
@@ -517,6 +552,13 @@ private:
             exchange->path = url;
             exchange->login = Value(connection, MHD_GET_ARGUMENT_KIND, "login");
             exchange->password = Value(connection, MHD_GET_ARGUMENT_KIND, "pass");
+            exchange->counted = m_load.Enter(exchange->address);
+            if (!exchange->counted) {
+                // Answered before its credentials are looked at or a byte of its body is read.
+                Fail(exchange->reply, 503, "Service Unavailable");
+                exchange->reply.headers.emplace_back("Retry-After", number::Integer(kBusyRetrySeconds));
+                return Send(connection, *exchange, exchange->reply);
+            }
             return Begin(connection, *exchange);
         }
         switch (exchange->stage) {
@@ -791,6 +833,7 @@ private:
     Workers m_workers;
     Throttle m_throttle;
     VerifiedLogins m_verified;
+    AddressLoad m_load;
     std::counting_semaphore<> m_hashing;
     std::string m_dummyHash;
     std::mutex m_stationsMutex;
@@ -959,7 +1002,11 @@ int Serve(const ServerOptions& given) {
         MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(listening.fd),
         MHD_OPTION_THREAD_POOL_SIZE, workers,
         MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(std::max<int>(options.maxConnections, static_cast<int>(workers))),
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned>(options.connectionsPerAddress),
+        // Only a bound against an address hoarding connections: the library
+        // closes what is beyond it unanswered, so it stays far above the
+        // requests an address has served at once, which are refused with 503.
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        static_cast<unsigned>(std::max(options.maxConnectionsPerAddress, options.connectionsPerAddress)),
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(options.readTimeout),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(64 * 1024),
         MHD_OPTION_NOTIFY_COMPLETED, &Service::Completed, &service,

@@ -19,8 +19,11 @@
 // 429 and Retry-After; a login that succeeded from an address before, and
 // every address that has not failed, are still answered. Bodies, headers and
 // the unpacked size of an uploaded archive are bounded; a request head must
-// arrive whole within its deadline, and each address holds only so many
-// connections at once. What the server answers never shows its own folders.
+// arrive whole within its deadline. One address (a railway's stations behind
+// one router share it) has only so many requests served at once: the
+// requests beyond are answered 503 with Retry-After, never dropped, and only
+// connections far beyond that are closed unanswered. What the server answers
+// never shows its own folders.
 // The request log on standard error names the address, the method, the path
 // and the login, never the query or a password.
 //
@@ -50,8 +53,9 @@ struct ServerOptions {
     int maxEntries = 16;                           // files and folders in an uploaded archive
     int readTimeout = 10;  // seconds a connection may stay silent while a body is read or sent
     int headTimeout = 10;  // seconds from a connection's start, or its last answer, to a whole request head
-    int connectionsPerAddress = 16;  // connections one address may hold at once
-    int maxConnections = 1024;       // connections at once in all
+    int connectionsPerAddress = 64;      // connections of one address served at once; more are answered 503
+    int maxConnectionsPerAddress = 256;  // connections one address may hold open at once; more are closed
+    int maxConnections = 1024;           // connections at once in all
     int loginFailures = 5;     // failed logins of one login from one address within the window before 429
     int addressFailures = 20;  // failed logins from one address within the window before its new logins wait
     int totalFailures = 1000;  // failed logins in all within the window before addresses that failed wait

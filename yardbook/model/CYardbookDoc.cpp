@@ -72,17 +72,25 @@ bool CYardbookDoc::LockStation() {
         m_app.Report({Msg::LockedByOther});
         return false;
     };
-    const xmlNodePtr head = HeadForLockFlag();
+    xmlNodePtr head = HeadForLockFlag();
     if (!head) return fail();
     // This editor reads the flag by its own rule (any number above 0 is
     // locked), in the document as loaded and in the file on disk alike.
-    const auto previous = vandrel::Attr(head, "pr_locked");
-    if (vandrel::IsLockedFlag(previous, kLockFlagRule)) return lockedByOther();
-    // The flag is read from the file on disk under the system's guard: the
-    // file may have been locked by another editor since it was loaded.
+    if (vandrel::IsLockedFlag(vandrel::Attr(head, "pr_locked"), kLockFlagRule)) return lockedByOther();
+    // The flag is read from the file on disk under the document's guard:
+    // the file may have been locked, or changed, by another program since it
+    // was loaded, so the flag is set on the file as it is now, read afresh,
+    // and no copy read before the lock is ever written.
     const vandrel::LockStep step = vandrel::LockStationFile(
         m_filePath,
         [&] {
+            vandrel::XmlDoc fresh =
+                vandrel::ParseStationFile(m_filePath, {vandrel::Blanks::Drop, true}, nullptr, &m_stamp);
+            if (!fresh) return false;
+            m_doc = vandrel::Share(std::move(fresh));
+            head = HeadElement();
+            if (!head) return false;
+            const auto previous = vandrel::Attr(head, "pr_locked");
             if (!pub_XML::SetAttribute(m_doc.get(), head, "pr_locked", "1")) return false;
             m_locking = true;
             const bool saved = SaveStation(false);
@@ -90,7 +98,7 @@ bool CYardbookDoc::LockStation() {
             if (!saved) RestoreLockFlag(head, previous);
             return saved;
         },
-        kLockFlagRule);
+        kLockFlagRule, &m_mark);
     switch (step) {
         case vandrel::LockStep::Acquired: m_lockedByUs = true; return true;
         case vandrel::LockStep::LockedByOther: return lockedByOther();
@@ -116,6 +124,7 @@ bool CYardbookDoc::UnlockStation() {
         return fail();
     }
     m_lockedByUs = false;
+    m_mark.reset();
     return true;
 }
 
@@ -145,7 +154,12 @@ bool CYardbookDoc::SaveStation(bool stampDate) {
         return false;
     }
     // The foundation's writer: the on-disk form, read back before the rename.
-    if (!vandrel::WriteStationFile(m_doc.get(), m_filePath, vandrel::StationForm::OnDisk)) return fail();
+    // A file another program has written since this editor read or wrote
+    // it is never written over: the save is refused and the window goes
+    // back to what is on disk.
+    if (!vandrel::WriteStationFile(m_doc.get(), m_filePath, vandrel::StationForm::OnDisk, &m_lastError, nullptr,
+                                   &m_stamp))
+        return fail();
     xmlFree(const_cast<xmlChar*>(m_doc->encoding));
     m_doc->encoding = xmlStrdup(BAD_CAST "windows-1251");
     ++m_saveCount;
@@ -167,7 +181,7 @@ bool CYardbookDoc::CommitChange() {
 void CYardbookDoc::RevertToDisk() {
     if (!m_doc || m_filePath.empty()) return;
     // The file still carries this program's lock flag, so the lock stays ours.
-    vandrel::XmlDoc loaded = m_app.LoadXmlFile(m_filePath);
+    vandrel::XmlDoc loaded = m_app.LoadXmlFile(m_filePath, &m_stamp);
     if (!loaded) return;
     m_doc = vandrel::Share(std::move(loaded));
     m_app.SetStationSource(m_doc);

@@ -21,10 +21,12 @@
 
 #include "CTrackInfo.h"
 #include "CYardbookApp.h"
+#include "StationFile.h"
 #include "TreeObjInfo.h"
 #include "Xml.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,6 +57,8 @@ public:
     bool LockedByUs() const { return m_lockedByUs; }
     // Successful writes of the file since the object was made.
     int SaveCount() const { return m_saveCount; }
+    // Why the last save failed, as the foundation's writer said.
+    const vandrel::XmlError& LastSaveError() const { return m_lastError; }
 
     // --- the document ----------------------------------------------------------
     bool OpenStation();
@@ -158,6 +162,11 @@ private:
     vandrel::SharedDoc m_doc;
     bool m_lockedByUs = false;
     bool m_locking = false;  // the save that sets the lock may write before it is ours
+    // What this editor read or wrote of the file last, and its mark of an
+    // open session, held while the lock flag is ours.
+    vandrel::StationFileStamp m_stamp;
+    std::unique_ptr<vandrel::StationSessionMark> m_mark;
+    vandrel::XmlError m_lastError;
     int m_saveCount = 0;
 };
 

@@ -86,6 +86,15 @@ bool SameCycle(const QStringList& cycle, const QStringList& expected) {
     return false;
 }
 
+// A double click as the mouse gives it: press and release, then the second
+// press that comes as a double click, and its release.
+void DoubleClick(QAbstractItemView* view, const QModelIndex& index) {
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+}
+
 // Shows a dialog that a test answers as the user would; what is typed goes
 // to its focus.
 bool ShowActive(QDialog& dialog) {
@@ -465,6 +474,60 @@ TEST_F(Windows, EditingATrackRefreshesItsItemAndAnUnchangedSheetWritesNothing) {
               yardbook::ui::TreeImage(7).pixmap(16, 20).toImage());
 }
 
+// On the purpose page Enter in a list saves the sheet, as it does anywhere
+// in it, and adds nothing to the text of the act; an entry goes into the
+// text by a double click, once.
+TEST_F(Windows, EnterInThePurposeListsSavesAndOnlyADoubleClickAddsAnEntry) {
+    OpenWindow(2, {2, 5, 7});
+    const auto saved = [this] {
+        const vandrel::XmlDoc disk = vandrel::ParseXmlFile(Path("Data/123456_TRA.xml"), {});
+        return QString::fromStdString(
+            vandrel::AttrOr(vandrel::SelectFirst(disk.get(), "//TRACK[@CODE='7']"), "OPERATION_TEXT"));
+    };
+    // Each case edits the track again, on what the one before saved.
+    const struct {
+        const char* list;
+        int row;
+        bool twice;
+        const char* follows;  // what comes after an entry added to the text
+    } cases[] = {
+        {"1057", 0, true, ", "},  {"1057", 1, false, ""}, {"1058", 1, true, ", "},
+        {"1058", 0, false, ""},   {"1062", 2, true, " "}, {"1062", 1, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + (c.twice ? ", double click" : ", click"));
+        const QString before = saved();
+        QString entry;
+        int result = -1;
+        answer = [&](QDialog& dialog) {
+            if (!ShowActive(dialog)) return int(QDialog::Rejected);
+            auto& sheet = static_cast<CTrackPropertySheet&>(dialog);
+            QTabBar* tabs = sheet.Tabs()->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            auto* list = sheet.findChild<QAbstractItemView*>(c.list);
+            if (!list) return int(QDialog::Rejected);
+            const QModelIndex index = list->model()->index(c.row, 0);
+            entry = index.data().toString();
+            if (c.twice) {
+                DoubleClick(list, index);
+            } else {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            }
+            EXPECT_EQ(sheet.focusWidget(), list);
+            QTest::keyClick(list, Qt::Key_Return);
+            result = sheet.result();
+            return result;
+        };
+        List()->Run(kEdit);
+        ASSERT_FALSE(entry.isEmpty());
+        EXPECT_EQ(result, int(QDialog::Accepted)) << "Enter is the sheet's Save";
+        // The text opens with the insertion point at its start.
+        const QString expected = c.twice ? (entry + QString::fromUtf8(c.follows) + before).trimmed() : before;
+        EXPECT_EQ(saved().toStdString(), expected.toStdString());
+    }
+    EXPECT_EQ(dialogs.size(), qsizetype(std::size(cases)));
+}
+
 // --- the property sheet ------------------------------------------------------------
 
 namespace {
@@ -558,7 +621,7 @@ TEST_F(Sheet, PagesNeverShownKeepTheirFieldsExactly) {
     text->moveCursor(QTextCursor::End);
     auto* directions = Control<QListWidget>(*visited, "1062");
     ASSERT_EQ(directions->count(), 3);
-    emit directions->itemActivated(directions->item(0));
+    DoubleClick(directions, directions->model()->index(0, 0));
     visited->accept();
     const CTrackInfo& r = visited->Record();
     EXPECT_DOUBLE_EQ(r.avgGradientValue, 2.3);

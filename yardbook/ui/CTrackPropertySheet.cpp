@@ -313,11 +313,15 @@ public:
         m_directions->setFixedWidth(m_directions->sizeHintForColumn(0) + 2 * m_directions->frameWidth() + 8);
         m_text->setPlainText(vandrel::Q(sheet.m_record.operationText));
 
-        connect(m_types, &QTreeWidget::itemActivated, this,
+        // Only a double click adds an entry to the text. An item view also
+        // activates its entry on Enter, which then goes on to the sheet as
+        // its Save, and in some styles on a single click: an entry added
+        // that way would reach the act unnoticed.
+        connect(m_types, &QTreeWidget::itemDoubleClicked, this,
                 [this](QTreeWidgetItem* item) { Insert(item->text(0) + QStringLiteral(", ")); });
-        connect(m_objects, &QListWidget::itemActivated, this,
+        connect(m_objects, &QListWidget::itemDoubleClicked, this,
                 [this](QListWidgetItem* item) { Insert(item->text() + QStringLiteral(", ")); });
-        connect(m_directions, &QListWidget::itemActivated, this,
+        connect(m_directions, &QListWidget::itemDoubleClicked, this,
                 [this](QListWidgetItem* item) { Insert(item->text() + QStringLiteral(" ")); });
         connect(clear, &QPushButton::clicked, m_text, &QPlainTextEdit::clear);
     }

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,12 @@
 #include <map>
 #include <sstream>
 #include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -113,7 +120,18 @@ bool GenerateKeyPair(const std::string& publicKeyFile, const std::string& secret
     const bool ok = WriteFileAtomic(publicKeyFile, Hex(pk, sizeof pk) + "\n", &error) &&
                     WriteFileAtomic(secretKeyFile, Hex(sk, sizeof sk) + "\n", &error);
     sodium_memzero(sk, sizeof sk);
-    if (ok) fs::permissions(secretKeyFile, fs::perms::owner_read | fs::perms::owner_write);
+    if (ok) {
+        // The public key is trusted only while nobody but its owner can
+        // change it (ReadTrustedKey); the secret one is its owner's alone.
+        std::error_code pub, sec;
+        fs::permissions(publicKeyFile, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                           fs::perms::others_read, pub);
+        fs::permissions(secretKeyFile, fs::perms::owner_read | fs::perms::owner_write, sec);
+        if (pub || sec) {
+            error = "Cannot set the permissions of the keys: " + (pub ? pub : sec).message();
+            return false;
+        }
+    }
     return ok;
 }
 
@@ -254,7 +272,73 @@ struct Staged {
     std::string folder;
     std::string version;
     std::map<std::string, Listed> listed;  // by relative path
+    // Found installed already, every file in place: a start killed after it
+    // had moved the update in and before it had forgotten it.
+    bool installed = false;
 };
+
+// Apply's private folder in Tmp/; ".manifest" and ".old" beside it hold the
+// manifest and the files an update replaces until it is in.
+constexpr const char* kStagingPrefix = "Update staging";
+constexpr const char* kAsideSuffix = ".old";
+
+// The installation's public key. The installation folder is writable by the
+// engineers of its group (the settings and the programs an update replaces
+// live there), so any of them could put a key of his own in its place and
+// sign whatever he likes as an update: the key counts only while nobody but
+// the system's administrator or the owner of its folder can have written it.
+bool ReadTrustedKey(const std::string& keyFile, std::string& text, std::string& error) {
+    text.clear();
+#if defined(Q_OS_UNIX)
+    // Checked and read through one descriptor, so that what is read is what
+    // was checked.
+    const int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = reason::Tagged(reason::kUpdateNoKey, "The installation has no public key for updates");
+        return false;
+    }
+    fs::path folder = fs::path(keyFile).parent_path();
+    if (folder.empty()) folder = ".";
+    struct stat key {}, owner {};
+    const bool trusted = ::fstat(fd, &key) == 0 && ::stat(folder.c_str(), &owner) == 0 && S_ISREG(key.st_mode) &&
+                         (key.st_uid == 0 || key.st_uid == owner.st_uid) && (key.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    char buffer[1024];
+    ssize_t got = 0;
+    while (trusted && text.size() < 4096 && (got = ::read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(fd);
+    if (!trusted) {
+        error = reason::Tagged(reason::kUpdateUntrustedKey,
+                               "The update key " + keyFile +
+                                   " may be written by others than the administrator or the owner of its folder");
+        return false;
+    }
+    if (got < 0) {
+        error = reason::Tagged(reason::kUpdateNoKey, "The installation's public key for updates cannot be read");
+        return false;
+    }
+    return true;
+#else
+    if (ReadWholeFile(keyFile, text)) return true;
+    error = reason::Tagged(reason::kUpdateNoKey, "The installation has no public key for updates");
+    return false;
+#endif
+}
+
+// Whether every file of the update is in its place in the installation with
+// the content the manifest gives.
+bool AllInPlace(const std::string& base, const std::map<std::string, Listed>& listed) {
+    for (const auto& [rel, file] : listed) {
+        const fs::path target = fs::path(base) / rel;
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::symlink_status(target, ec)) || pub_PATH::IsThroughLinkBelow(target.string(), base) ||
+            fs::file_size(target, ec) != file.size || ec)
+            return false;
+        bool ok = false;
+        if (Sha256Hex(target.string(), ok) != file.hash || !ok) return false;
+    }
+    return true;
+}
 
 // The manifest and its signature are small: a line a file, and 64 bytes in
 // hexadecimal.
@@ -299,12 +383,16 @@ bool ListingMatches(const std::vector<ArchiveEntry>& entries, const std::map<std
     return true;
 }
 
+// With `acceptInstalled`, an update whose version is the installed one and
+// whose every file is in place is no refusal: `staged.installed` says so and
+// nothing is unpacked.
 bool Stage(const std::string& archive, const std::string& base, const std::string& publicKeyFile, Staged& staged,
-           std::string& error, UnpackWatch* watch = nullptr) {
+           bool acceptInstalled, std::string& error, UnpackWatch* watch = nullptr) {
     if (!Init(error)) return false;
     std::string keyText;
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
-    if (!ReadWholeFile(publicKeyFile, keyText) || !FromHex(keyText, pk, sizeof pk)) {
+    if (!ReadTrustedKey(publicKeyFile, keyText, error)) return false;
+    if (!FromHex(keyText, pk, sizeof pk)) {
         error = reason::Tagged(reason::kUpdateNoKey, "The installation has no public key for updates");
         return false;
     }
@@ -347,7 +435,12 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
     staged.version = read.version;
     staged.listed = std::move(read.files);
     const std::string installed = InstalledVersion(base);
-    if (CompareVersions(staged.version, installed) <= 0) {
+    const int order = CompareVersions(staged.version, installed);
+    if (order == 0 && acceptInstalled && AllInPlace(base, staged.listed)) {
+        staged.installed = true;
+        return true;
+    }
+    if (order <= 0) {
         error = reason::Tagged(reason::kUpdateNotNewer, "The update's version " + staged.version + " is not newer than the installed " + installed);
         return false;
     }
@@ -402,21 +495,37 @@ bool Check(const std::string& archive, const std::string& baseFolder, const std:
     Staged staged;
     staged.folder = PrivateFolder(base + "/Tmp", "Update check");
     const FolderRemoval cleanup(staged.folder);
-    return Stage(archive, base, publicKeyFile, staged, error, watch);
+    return Stage(archive, base, publicKeyFile, staged, false, error, watch);
 }
 
 bool Apply(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
            std::string& error) {
     const std::string base = pub_PATH::StripTrailingSlash(baseFolder);
     Staged staged;
-    staged.folder = PrivateFolder(base + "/Tmp", "Update staging");
+    staged.folder = PrivateFolder(base + "/Tmp", kStagingPrefix);
     const FolderRemoval cleanup(staged.folder);
-    if (!Stage(archive, base, publicKeyFile, staged, error)) return false;
+    if (!Stage(archive, base, publicKeyFile, staged, true, error)) return false;
+    if (staged.installed) return true;
+
+    // The archive keeps the modes of whoever packed it, which say nothing of
+    // who works with this installation: the files get the mode of any file
+    // made here (the group's to replace in a shared installation),
+    // executable where the update's file is.
+    for (const auto& [rel, file] : staged.listed) {
+        const fs::path from = fs::path(staged.folder) / rel;
+        std::error_code ec;
+        const bool executable = (fs::symlink_status(from, ec).permissions() & fs::perms::owner_exec) != fs::perms::none;
+        if (!ec) fs::permissions(from, CreatedFilePermissions(executable), ec);
+        if (ec) {
+            error = reason::Tagged(reason::kUpdateInstall, "Cannot install " + rel + ": " + ec.message());
+            return false;
+        }
+    }
 
     // Every check passed. Each file moves in by a rename in the same file
     // system; a file it replaces goes aside first, so that a failure half
     // way can put the installation back as it was.
-    const std::string aside = staged.folder + ".old";
+    const std::string aside = staged.folder + kAsideSuffix;
     const FolderRemoval asideCleanup(aside);
     struct Moved {
         fs::path target;
@@ -467,6 +576,37 @@ bool Apply(const std::string& archive, const std::string& baseFolder, const std:
         return false;
     }
     return true;
+}
+
+void RemoveUnfinishedApply(const std::string& baseFolder, bool putBack) {
+    const std::string base = pub_PATH::StripTrailingSlash(baseFolder);
+    const std::string tmp = base + "/Tmp";
+    if (pub_PATH::IsThroughLinkBelow(tmp, base)) return;
+    const std::string prefix = std::string(kStagingPrefix) + " ";
+    std::vector<fs::path> left;
+    std::error_code ec;
+    for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) left.push_back(it->path());
+    for (const fs::path& folder : left) {
+        std::error_code ignored;
+        const std::string name = folder.filename().string();
+        const bool aside = name.size() > std::string(kAsideSuffix).size() &&
+                           name.compare(name.size() - std::string(kAsideSuffix).size(), std::string::npos, kAsideSuffix) == 0;
+        if (putBack && aside && fs::is_directory(fs::symlink_status(folder, ignored))) {
+            // Each file kept aside is the installed one its update replaced.
+            for (fs::recursive_directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
+                std::error_code each;
+                if (!it->is_regular_file(each) || it->is_symlink(each)) continue;
+                const fs::path target = fs::path(base) / fs::relative(it->path(), folder, each);
+                if (each || pub_PATH::IsThroughLinkBelow(target.string(), base) ||
+                    fs::is_directory(fs::symlink_status(target, each)))
+                    continue;
+                fs::create_directories(target.parent_path(), each);
+                if (!each) fs::rename(it->path(), target, each);
+            }
+        }
+        fs::remove_all(folder, ignored);
+    }
 }
 
 }  // namespace vandrel::update

@@ -7,7 +7,9 @@
 // listing holds exactly the files of the manifest, of the sizes it gives,
 // and no file may unpack to a byte more than its manifest gives.
 // An installation applies an update only when the signature verifies against
-// its public key (`update_key.pub` in the installation folder), its version
+// its public key (`update_key.pub` in the installation folder, trusted only
+// while nobody but the administrator or the folder's owner can change it:
+// owned by one of them, writable by nobody else), its version
 // is newer than the installed one (the file VERSION of the installation
 // folder), and every file is listed, matches its hash, stays inside the
 // installation folder, reaches it through no link, and is none of the user's
@@ -46,10 +48,21 @@ bool Check(const std::string& archive, const std::string& baseFolder, const std:
 // Checks the update as Check does and only then moves its files into
 // `baseFolder`, all or nothing: a file it replaces is kept aside until every
 // file is in, and when a move fails everything moved so far is put back.
-// On success the installation's VERSION becomes the update's. The reason of
-// a refusal comes back in `error`.
+// On success the installation's VERSION becomes the update's. An update
+// found installed already (its version is the installed one and every file
+// of it is in place, as after a start killed before it forgot the update) is
+// applied as it stands: true, nothing moved. The reason of a refusal comes
+// back in `error`.
 bool Apply(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
            std::string& error);
+
+// What an Apply killed on its way left in `baseFolder`'s Tmp/: its private
+// folders go. With `putBack`, the installed files it had set aside go back
+// to their places first (for when the update it was applying is not going
+// to be finished); without, they were replaced for good. Call it where no
+// Apply runs on the installation at the same time. Fails in no way of its
+// own: what cannot be removed stays.
+void RemoveUnfinishedApply(const std::string& baseFolder, bool putBack);
 
 // The installed version: the first line of `baseFolder`/VERSION, "0" when
 // there is none.

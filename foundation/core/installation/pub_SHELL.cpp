@@ -10,6 +10,10 @@
 
 #include <memory>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 namespace pub_SHELL {
 namespace {
 
@@ -158,6 +162,13 @@ InstanceLock InstanceGuard::Acquire() {
 
 std::string InstanceGuard::LockFilePath(const std::string& program) {
     return pub_PATH::RuntimeFilePath("vandrel-" + pub_PATH::InstallationKey() + "-" + program + ".lock");
+}
+
+void ShareNewFilesWithGroup() {
+#if defined(Q_OS_UNIX)
+    const mode_t mask = ::umask(0);
+    ::umask(mask & ~static_cast<mode_t>(S_IRWXG));
+#endif
 }
 
 }  // namespace pub_SHELL

@@ -79,6 +79,15 @@ int PackArchive(const std::string& file, const std::string& archive);
 
 using pub_CONV::QuoteChar;  // the one of the conversions
 
+// An installation from the package is shared by the engineers of one group:
+// what this process creates from now on (settings, station documents,
+// updated program files, temporary files) is writable by the group, so that
+// the next engineer can save over it. Clears the group's bits from the
+// process's file mode mask and keeps what it says of others; the group of a
+// new file is the folder's (setgid folders). Call first thing in a program's
+// or tool's start; does nothing where the platform has no such mask.
+void ShareNewFilesWithGroup();
+
 enum class InstanceLock {
     Acquired,      // this is the only instance
     HeldByOther,   // another instance of the program runs

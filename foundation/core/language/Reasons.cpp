@@ -47,6 +47,8 @@ const char* TagOf(const XmlError& error) {
     case CoreError::WriteFailed:
     case CoreError::ReadBack:
     case CoreError::CannotEncode: return kXmlWrite;
+    case CoreError::ChangedOnDisk: return kXmlChanged;
+    case CoreError::Busy: return kXmlBusy;
     default: return kXmlOther;
     }
 }
@@ -59,6 +61,7 @@ const char* HttpTag(long status) {
     case 403: return kHttpForbidden;
     case 404: return kHttpNotFound;
     case 429: return kHttpTooMany;
+    case 503: return kHttpBusy;
     default: return status >= 500 && status <= 599 ? kHttpServer : kHttpOther;
     }
 }

@@ -36,6 +36,9 @@ inline constexpr const char* kArchiveListTooLarge = "archive.list_too_large";
 // The user stopped the unpacking.
 inline constexpr const char* kArchiveCancelled = "archive.cancelled";
 inline constexpr const char* kUpdateNoKey = "update.no_key";
+// The key is there, but others than the administrator or the owner of the
+// installation could have put it there or changed it.
+inline constexpr const char* kUpdateUntrustedKey = "update.untrusted_key";
 inline constexpr const char* kUpdateUnsigned = "update.unsigned";
 inline constexpr const char* kUpdateNotNewer = "update.not_newer";
 inline constexpr const char* kUpdateForbidden = "update.forbidden";
@@ -54,6 +57,10 @@ inline constexpr const char* kXmlEncoding = "xml.encoding";
 inline constexpr const char* kXmlNoHead = "xml.no_head";
 inline constexpr const char* kXmlLink = "xml.link";
 inline constexpr const char* kXmlWrite = "xml.write";
+// Another program wrote the document after this one read it; or another
+// program is writing it at this moment.
+inline constexpr const char* kXmlChanged = "xml.changed";
+inline constexpr const char* kXmlBusy = "xml.busy";
 inline constexpr const char* kXmlOther = "xml.other";
 inline constexpr const char* kViewerNoDisplay = "viewer.no_display";
 // A server's answer other than 200, by its status (the REASON may show the
@@ -62,6 +69,7 @@ inline constexpr const char* kHttpUnauthorized = "http.unauthorized";  // 401
 inline constexpr const char* kHttpForbidden = "http.forbidden";        // 403
 inline constexpr const char* kHttpNotFound = "http.not_found";         // 404
 inline constexpr const char* kHttpTooMany = "http.too_many";           // 429
+inline constexpr const char* kHttpBusy = "http.busy";                  // 503
 inline constexpr const char* kHttpServer = "http.server";              // 5xx
 inline constexpr const char* kHttpOther = "http.other";
 // A transfer that got no answer.

@@ -44,10 +44,12 @@ public:
     // already is closed first.
     SessionResult Open(const std::string& code);
 
-    // Locks the document Document() has loaded: under the advisory lock of
-    // the operating system, reads the flag from the file on disk and, when
-    // it is clear, loads the file afresh, sets the flag and saves at once
-    // without touching HEAD/date_update. Opened when the flag is now ours.
+    // Locks the document Document() has loaded: under the document's guard,
+    // reads the flag from the file on disk and, when it is clear and no
+    // other program's editor has the document open, loads the file afresh,
+    // sets the flag and saves at once without touching HEAD/date_update.
+    // Opened when the flag is now ours. Every later save of Document()
+    // refuses when another program has written the file in between.
     SessionResult Lock();
 
     enum class Unsaved { Keep, Drop };
@@ -69,6 +71,8 @@ private:
     cls_XML m_doc;
     LockFlagRule m_rule;
     bool m_held = false;
+    // The mark of an open editing session, held from Lock to Close.
+    std::unique_ptr<StationSessionMark> m_mark;
     XmlError m_error;
 };
 

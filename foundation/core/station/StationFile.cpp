@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -24,9 +23,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <sodium.h>
 
 namespace vandrel {
 namespace {
@@ -276,7 +279,16 @@ std::vector<StationSummary> SummariseStationFiles(const std::vector<std::string>
 
 bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
                        XmlError* error) {
-    const XmlDoc doc = ParseXmlFile(path, {Blanks::Drop, true, true}, error);
+    const auto guard = GuardStationFile(path);
+    if (!guard) {
+        if (error)
+            *error = XmlError(CoreError::Busy, "Another program is writing the document at this moment", path,
+                              "The document was not saved; the file on disk is as it was");
+        return false;
+    }
+    if (IsStationSessionMarkedElsewhere(path)) return true;
+    StationFileStamp stamp;
+    const XmlDoc doc = ParseStationFile(path, {Blanks::Drop, true, true}, error, &stamp);
     if (!doc) return false;
     const xmlNodePtr head = FindDescendant(reinterpret_cast<xmlNodePtr>(doc.get()), "HEAD");
     if (!head) {
@@ -284,7 +296,7 @@ bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std:
         return false;
     }
     for (const auto& [name, value] : values) pub_XML::SetAttribute(doc.get(), head, name, value);
-    return WriteStationFile(doc.get(), path, StationForm::AsLoaded, error);
+    return WriteStationFile(doc.get(), path, StationForm::AsLoaded, error, nullptr, &stamp);
 }
 
 bool IsLockedFlag(const std::optional<std::string>& value, LockFlagRule rule) {
@@ -293,6 +305,58 @@ bool IsLockedFlag(const std::optional<std::string>& value, LockFlagRule rule) {
     // Text that reads as no number counts as 0: never a lock.
     const double flag = number::ParseDouble(*value).value_or(0.0);
     return rule == LockFlagRule::NonZero ? flag != 0.0 : flag == 1.0;
+}
+
+namespace {
+
+// A digest of bytes fed in pieces.
+class Digest {
+public:
+    Digest() {
+        static const bool ready = sodium_init() >= 0;
+        (void)ready;
+        crypto_generichash_init(&m_state, nullptr, 0, 32);
+    }
+    void Feed(const char* bytes, std::size_t size) {
+        crypto_generichash_update(&m_state, reinterpret_cast<const unsigned char*>(bytes), size);
+        m_size += size;
+    }
+    StationFileStamp Finish() {
+        StationFileStamp stamp;
+        crypto_generichash_final(&m_state, stamp.digest.data(), stamp.digest.size());
+        stamp.size = m_size;
+        stamp.known = true;
+        return stamp;
+    }
+
+private:
+    crypto_generichash_state m_state{};
+    std::uint64_t m_size = 0;
+};
+
+}  // namespace
+
+StationFileStamp StampOfBytes(std::string_view bytes) {
+    Digest digest;
+    digest.Feed(bytes.data(), bytes.size());
+    return digest.Finish();
+}
+
+StationFileStamp StampOfFile(const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return {};
+    return StampOfBytes(bytes);
+}
+
+XmlDoc ParseStationFile(const std::string& path, const ParseOptions& options, XmlError* error, StationFileStamp* stamp) {
+    if (stamp) *stamp = {};
+    std::string bytes;
+    // A file that cannot be read is told of as the parser tells of it.
+    if (!ReadWholeFile(path, bytes) || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return ParseXmlFile(path, options, error);
+    XmlDoc doc = ParseXmlMemory(bytes, path, options, error);
+    if (doc && stamp) *stamp = StampOfBytes(bytes);
+    return doc;
 }
 
 bool StationOnDiskText(xmlDocPtr doc, std::string& text, XmlError* error) {
@@ -311,7 +375,8 @@ bool StationOnDiskText(xmlDocPtr doc, std::string& text, XmlError* error) {
     return true;
 }
 
-bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, XmlError* error, XmlDoc* reread) {
+bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, XmlError* error, XmlDoc* reread,
+                      StationFileStamp* stamp) {
     const auto fail = [&](CoreError code, const std::string& text, const std::string& description) {
         if (error) *error = XmlError(code, text, path, description);
         return false;
@@ -328,6 +393,11 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
     // manager's clean-up never takes the temporary file for a leftover.
     const auto guard = GuardStationFile(path);
     if (!guard) return fail(CoreError::Busy, "Another program is writing the document at this moment", notSaved);
+    // The file must still be the one this program read or wrote last: a
+    // save of another program since then would be overwritten unseen.
+    if (stamp && stamp->known && !(StampOfFile(path) == *stamp))
+        return fail(CoreError::ChangedOnDisk, "Another program has changed the document since it was read",
+                    "The document was not saved; the file on disk keeps the other program's changes");
 
     std::string ioError;
     if (form == StationForm::OnDisk) {
@@ -342,6 +412,7 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
                             "The written form of the document does not read back: " + parseError.text, notSaved);
             if (!WriteFileAtomic(path, text, &ioError)) return fail(CoreError::WriteFailed, ioError, notSaved);
             *reread = std::move(back);
+            if (stamp) *stamp = StampOfBytes(text);
         } else {
             // Only whether it reads back: checked on the second core while
             // the bytes go out, and the rename waits for the answer.
@@ -360,19 +431,25 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
             if (!readsBack)
                 return fail(CoreError::ReadBack, "The written form of the document does not read back", notSaved);
             if (!written) return fail(CoreError::WriteFailed, ioError, notSaved);
+            if (stamp) *stamp = StampOfBytes(text);
         }
         if (error) *error = XmlError{};
         return true;
     }
 
     ReadBack check;
+    Digest digest;
     XmlError serialiseError;
     bool serialised = true, readsBack = true;
     const bool written = WriteFileAtomic(
         path,
         [&](const auto& write) {
             serialised = SerializeDocTo(
-                doc, {}, [&](const char* bytes, std::size_t size) { return check.Feed(bytes, size) && write(bytes, size); },
+                doc, {},
+                [&](const char* bytes, std::size_t size) {
+                    digest.Feed(bytes, size);
+                    return check.Feed(bytes, size) && write(bytes, size);
+                },
                 &serialiseError);
             readsBack = serialised && check.Finish();
             return readsBack;
@@ -388,6 +465,7 @@ bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, 
     }
     if (!readsBack) return fail(CoreError::ReadBack, "The written form of the document does not read back", notSaved);
     if (!written) return fail(CoreError::WriteFailed, ioError, notSaved);
+    if (stamp) *stamp = digest.Finish();
     if (error) *error = XmlError{};
     return true;
 }
@@ -398,13 +476,39 @@ std::optional<bool> IsLockedOnDisk(const std::string& path) {
     return IsLockedFlag(*flag);
 }
 
-LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave, LockFlagRule rule) {
+LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave, LockFlagRule rule,
+                         std::unique_ptr<StationSessionMark>* mark) {
     const auto guard = GuardStationFile(path);
     if (!guard) return LockStep::Busy;
     const std::optional<std::optional<std::string>> flag = LockFlagOnDisk(path);
     if (!flag) return LockStep::Unreadable;
     if (IsLockedFlag(*flag, rule)) return LockStep::LockedByOther;
-    return setFlagAndSave() ? LockStep::Acquired : LockStep::SaveFailed;
+    // A clear flag with a live editor behind it is still that editor's
+    // station (a program that clears flags without asking was at work).
+    std::unique_ptr<StationSessionMark> taken;
+    if (mark) {
+        taken = MarkStationSession(path);
+        if (!taken) return IsStationSessionMarkedElsewhere(path) ? LockStep::LockedByOther : LockStep::Busy;
+    }
+    if (!setFlagAndSave()) return LockStep::SaveFailed;
+    if (mark) *mark = std::move(taken);
+    return LockStep::Acquired;
+}
+
+StationReplace ReplaceStationFile(const std::string& from, const std::string& path, std::string& error) {
+    const auto guard = GuardStationFile(path);
+    if (!guard) {
+        error = "Another program is writing " + path + " at this moment";
+        return StationReplace::Failed;
+    }
+    if (IsLockedOnDisk(path).value_or(false) || IsStationSessionMarkedElsewhere(path)) return StationReplace::InUse;
+    std::error_code ec;
+    std::filesystem::rename(from, path, ec);
+    if (ec) {
+        error = "Cannot move " + from + " to " + path + ": " + ec.message();
+        return StationReplace::Failed;
+    }
+    return StationReplace::Replaced;
 }
 
 int RemoveStaleStationTemporaries(const std::string& folder) {

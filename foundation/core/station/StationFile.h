@@ -11,14 +11,41 @@
 // Failures come back as the result with an XmlError; nothing is thrown.
 #pragma once
 
+#include "StationGuard.h"
 #include "Xml.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vandrel {
+
+// What a program last read or wrote of a station document's file: its size
+// and a digest of its bytes. A save that carries one compares it with the
+// file on disk under the document's guard and refuses when another program
+// has written the file since, so that no program writes over work it never
+// saw. An unknown stamp compares with nothing (a document that was never
+// read from its file).
+struct StationFileStamp {
+    bool known = false;
+    std::uint64_t size = 0;
+    std::array<unsigned char, 32> digest{};
+    bool operator==(const StationFileStamp&) const = default;
+};
+StationFileStamp StampOfBytes(std::string_view bytes);
+// The stamp of the file at `path` as it is now; unknown when it cannot be read.
+StationFileStamp StampOfFile(const std::string& path);
+
+// Reads the file at `path` once and parses those bytes with `options`; with
+// `stamp`, also the stamp of exactly the bytes parsed. Fails as
+// ParseXmlFile does (null, with `error`); the stamp is then unknown.
+XmlDoc ParseStationFile(const std::string& path, const ParseOptions& options, XmlError* error = nullptr,
+                        StationFileStamp* stamp = nullptr);
 
 enum class StationForm {
     // As libxml2 writes the document, in its own encoding.
@@ -35,9 +62,12 @@ bool StationOnDiskText(xmlDocPtr doc, std::string& text, XmlError* error = nullp
 
 // Writes `doc` to `path` in `form`. With OnDisk and `reread`, the document
 // parsed back from exactly the written bytes is handed over (the caller owns
-// it). On failure the file on disk is unchanged.
+// it). With a known `stamp`, the file on disk must still be the one it
+// stamps, or nothing is written (CoreError::ChangedOnDisk); after a write
+// `stamp` is that of the bytes written. On failure the file on disk is
+// unchanged.
 bool WriteStationFile(xmlDocPtr doc, const std::string& path, StationForm form, XmlError* error = nullptr,
-                      XmlDoc* reread = nullptr);
+                      XmlDoc* reread = nullptr, StationFileStamp* stamp = nullptr);
 
 // How a program reads HEAD/pr_locked.
 enum class LockFlagRule {
@@ -64,13 +94,16 @@ enum class LockStep {
     SaveFailed,     // `setFlagAndSave` failed
 };
 
-// The editors' opening step. Under the advisory lock of the operating system
-// named after the document (so two programs cannot both find it clear), reads
-// the flag from the file on disk and, when it is clear, calls
-// `setFlagAndSave`, which sets the flag in the caller's document and saves it.
-// The flag is read by `rule`.
+// The editors' opening step. Under the document's guard (so two programs
+// cannot both find it clear), reads the flag from the file on disk and, when
+// it is clear and no other program's editor has the document marked as
+// open, calls `setFlagAndSave`, which reads the document afresh (still under
+// the guard), sets the flag and saves it. The flag is read by `rule`. On
+// Acquired, `mark` (when given) holds the session mark of the editor, to be
+// kept until it has closed the document.
 LockStep LockStationFile(const std::string& path, const std::function<bool()>& setFlagAndSave,
-                         LockFlagRule rule = LockFlagRule::ExactlyOne);
+                         LockFlagRule rule = LockFlagRule::ExactlyOne,
+                         std::unique_ptr<StationSessionMark>* mark = nullptr);
 
 // What a list of stations needs of a document, read by a parser that builds
 // no tree: a small document (owned by the caller) of a DOCUMENT element with
@@ -88,11 +121,25 @@ StationSummary SummariseStationFile(const std::string& path);
 std::vector<StationSummary> SummariseStationFiles(const std::vector<std::string>& paths);
 
 // Loads the document at `path` as cls_XML does, sets the given attributes of
-// its HEAD and writes it as loaded. False, with `error`, when the file cannot
-// be read, has no HEAD or cannot be written; the file is then unchanged.
-// Thread-safe for different paths.
+// its HEAD and writes it as loaded, all under the document's guard, so that
+// no other program's save falls between the read and the write. A document
+// that an editor of another program has open at this moment (its session
+// mark is held) is left alone: true, and nothing written. False, with
+// `error`, when the file cannot be read, has no HEAD or cannot be written;
+// the file is then unchanged. Thread-safe for different paths.
 bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
                        XmlError* error = nullptr);
+
+enum class StationReplace {
+    Replaced,  // `from` is now the document
+    InUse,     // an editor holds the document (its flag is set, or its session
+               // mark is held): nothing was moved
+    Failed,    // the guard could not be had or the rename failed: `error` says why
+};
+// Moves the file `from` (in the same file system) over the station document
+// at `path` under the document's guard, unless an editor holds it; what an
+// import does with a station that came from the server.
+StationReplace ReplaceStationFile(const std::string& from, const std::string& path, std::string& error);
 
 // Runs `work(0)` .. `work(count - 1)` spread over the processor's cores and
 // returns when all have run. `work` must be safe to run on several threads.

@@ -45,12 +45,13 @@ bool cls_XML::Fail(vandrel::CoreError code, const std::string& text, const std::
 bool cls_XML::Load(const std::string& s_CODE) {
     m_code = s_CODE;
     m_doc.reset();
+    m_stamp = {};
     if (!pub_PATH::IsValidStationCode(s_CODE)) {
         m_path.clear();
         return Fail(vandrel::CoreError::NotStationCode, "Not a station code: " + s_CODE, "A station code is one to six digits");
     }
     m_path = pub_PATH::StationFilePath(s_CODE);
-    vandrel::XmlDoc doc = vandrel::ParseXmlFile(m_path, {vandrel::Blanks::Drop, true, true}, &m_error);
+    vandrel::XmlDoc doc = vandrel::ParseStationFile(m_path, {vandrel::Blanks::Drop, true, true}, &m_error, &m_stamp);
     if (!doc) return false;
     m_doc = vandrel::Share(std::move(doc));
     ProgramDocumentOwner() = this;
@@ -70,11 +71,11 @@ bool cls_XML::CheckVersion() {
     return true;
 }
 
-bool cls_XML::SetLocked(bool b_LOCKED) {
+bool cls_XML::SetLocked(bool b_LOCKED, bool save) {
     xmlNodePtr head = HeadElement();
     if (!head) return Fail(vandrel::CoreError::NoHead, "The document has no HEAD element", "Without a header the document cannot be locked");
     pub_XML::SetAttribute(m_doc.get(), head, "pr_locked", b_LOCKED ? "1" : "0");
-    return Save(false);
+    return !save || Save(false);
 }
 
 std::optional<bool> cls_XML::Locked() {
@@ -108,13 +109,14 @@ bool cls_XML::Save(bool b_UPDATE_DATE) {
                         "The date of the change cannot be recorded");
         pub_XML::SetAttribute(m_doc.get(), head, "date_update", pub_CONV::DateStamp());
     }
-    return vandrel::WriteStationFile(m_doc.get(), m_path, vandrel::StationForm::AsLoaded, &m_error);
+    return vandrel::WriteStationFile(m_doc.get(), m_path, vandrel::StationForm::AsLoaded, &m_error, nullptr, &m_stamp);
 }
 
 bool cls_XML::Convert() {
     if (!m_doc || m_path.empty()) return true;  // nothing was loaded from a file
     vandrel::XmlDoc reread;
-    if (!vandrel::WriteStationFile(m_doc.get(), m_path, vandrel::StationForm::OnDisk, &m_error, &reread)) return false;
+    if (!vandrel::WriteStationFile(m_doc.get(), m_path, vandrel::StationForm::OnDisk, &m_error, &reread, &m_stamp))
+        return false;
     m_doc = vandrel::Share(std::move(reread));
     m_stat = std::make_shared<cls_STAT>(m_doc, vandrel::FindDescendant(reinterpret_cast<xmlNodePtr>(m_doc.get()), "STATION"));
     if (ProgramDocumentOwner() == this) ProgramStation() = m_stat;

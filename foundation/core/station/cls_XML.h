@@ -11,6 +11,7 @@
 // one of these.
 #pragma once
 
+#include "StationFile.h"
 #include "Xml.h"
 #include "cls_STAT.h"
 
@@ -40,9 +41,10 @@ public:
     // does this for every document it lists. No save.
     bool CheckVersion();
 
-    // Sets HEAD/pr_locked to "1" or "0" and saves at once, without touching
-    // date_update. False when the document has no HEAD or cannot be written.
-    bool SetLocked(bool b_LOCKED);
+    // Sets HEAD/pr_locked to "1" or "0" and, with `save`, saves at once,
+    // without touching date_update. False when the document has no HEAD or
+    // cannot be written.
+    bool SetLocked(bool b_LOCKED, bool save = true);
     // Loads the file afresh (unsaved changes are gone) and reads the flag;
     // blank or absent reads as unlocked. nullopt when the file can no longer
     // be read or has no HEAD.
@@ -56,7 +58,10 @@ public:
     // Writes the document where it was loaded from; with b_UPDATE_DATE,
     // HEAD/date_update becomes DateStamp() first. The bytes are parsed again
     // before they replace the file, and a document or folder that is a
-    // symbolic link is refused; on failure the file is as it was.
+    // symbolic link is refused; so is a file that another program has
+    // written since this document read or wrote it last (ChangedOnDisk):
+    // its changes are never overwritten unseen. On failure the file is as
+    // it was.
     bool Save(bool b_UPDATE_DATE);
     // Rewrites the file in its on-disk form (vandrel::StationForm::OnDisk);
     // the document in memory is then the one read back from those bytes.
@@ -83,6 +88,8 @@ private:
     std::string m_path;
     std::shared_ptr<cls_STAT> m_stat;
     vandrel::XmlError m_error;
+    // What this document read or wrote of its file last.
+    vandrel::StationFileStamp m_stamp;
 };
 
 // The header record of the station loaded last by any cls_XML of the program.

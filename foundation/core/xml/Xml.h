@@ -87,6 +87,7 @@ enum class CoreError : int {
     NoDocument = -14,        // nothing is loaded
     Link = -15,              // a symbolic link where a file or folder is written
     ReadBack = -16,          // the written bytes would not read back
+    ChangedOnDisk = -17,     // another program wrote the file since this one read it
 };
 
 // What the error box of the XML services shows: number, text, where, and a

@@ -150,14 +150,19 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
         }
         moves.emplace_back(e.path().string(), code);
     }
+    // Each under its document's guard: an editor that opened the station
+    // since the check above keeps it, and the import stops there.
     for (const auto& [file, code] : moves) {
-        std::error_code ec;
-        fs::rename(file, fs::path(dataFolder) / (code + "_TRA.xml"), ec);
-        if (ec) {
-            error = reason::Tagged(reason::kFileWrite, "Cannot move " + code + "_TRA.xml into the data folder: " + ec.message());
-            return false;
+        std::string why;
+        switch (vandrel::ReplaceStationFile(file, (fs::path(dataFolder) / (code + "_TRA.xml")).string(), why)) {
+            case vandrel::StationReplace::Replaced: installed.push_back(code); break;
+            case vandrel::StationReplace::InUse:
+                error = reason::Tagged(reason::kAnswerLocked, "The local document is open in an editor: " + code + "_TRA.xml");
+                return false;
+            case vandrel::StationReplace::Failed:
+                error = reason::Tagged(reason::kFileWrite, "Cannot move " + code + "_TRA.xml into the data folder: " + why);
+                return false;
         }
-        installed.push_back(code);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "cls_XMLHTTP_FileTransfer.h"
 
+#include "Number.h"
+#include "Text.h"
 #include "TextFile.h"
 #include "Xml.h"
 
@@ -13,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <random>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,16 +27,16 @@ namespace manager {
 struct cls_XMLHTTP_FileTransfer::Curl {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
-    CURLU* url = nullptr;
     curl_slist* headers = nullptr;
     ~Curl() {
         if (multi && easy) curl_multi_remove_handle(multi, easy);
         if (easy) curl_easy_cleanup(easy);
         if (multi) curl_multi_cleanup(multi);
-        if (url) curl_url_cleanup(url);
         if (headers) curl_slist_free_all(headers);
     }
 };
+
+void cls_XMLHTTP_FileTransfer::UrlFree::operator()(CURLU* url) const { curl_url_cleanup(url); }
 
 namespace {
 
@@ -87,6 +91,7 @@ bool SafeForPassword(CURLU* url) {
 cls_XMLHTTP_FileTransfer::cls_XMLHTTP_FileTransfer() { GlobalInit(); }
 cls_XMLHTTP_FileTransfer::~cls_XMLHTTP_FileTransfer() {
     m_curl.reset();
+    m_url.reset();
     DropAnswerFile();
 }
 
@@ -136,6 +141,7 @@ void cls_XMLHTTP_FileTransfer::SetState(int state) {
 std::size_t cls_XMLHTTP_FileTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
     auto* t = static_cast<cls_XMLHTTP_FileTransfer*>(self);
     const std::string line(data, size * count);
+    t->m_headerBytes += static_cast<std::int64_t>(line.size());
     if (line.rfind("HTTP/", 0) == 0) {
         // "HTTP/1.1 404 Not Found": the text after the status number.
         const auto first = line.find(' ');
@@ -143,7 +149,13 @@ std::size_t cls_XMLHTTP_FileTransfer::OnHeader(char* data, std::size_t size, std
         std::string text = second == std::string::npos ? std::string() : line.substr(second + 1);
         while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
         t->m_statusText = text;
+        // A head of its own follows an interim answer (100 Continue).
+        t->m_retryAfter.reset();
         t->SetState(2);
+    } else if (const auto colon = line.find(':'); colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "retry-after") t->m_retryAfter = std::string(vandrel::Trimmed(std::string_view(line).substr(colon + 1)));
     }
     t->Touch();
     return size * count;
@@ -184,11 +196,12 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
     m_result = TransferResult::Running;
     m_reason = NetworkReason::None;
     m_status = 0;
-    m_received = m_sent = 0;
-    m_requestSent = false;
-    m_writeFailed = false;
+    m_retries = 0;
+    m_retryAt.reset();
+    m_upload = upload;
     m_statusText.clear();
     m_body.clear();
+    m_started = Clock::now();
     const std::string url = RequestUrl(BaseUrl, Url, Login, Password);
     std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(ParseUrl(url), &curl_url_cleanup);
     if (!parsed) {
@@ -213,6 +226,20 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
             return false;
         }
     }
+    // The request goes to the URL just checked, not to a second reading of it.
+    m_url.reset(parsed.release());
+    return Launch();
+}
+
+// One attempt of the request: a fresh answer file and request object.
+bool cls_XMLHTTP_FileTransfer::Launch() {
+    m_curl.reset();
+    DropAnswerFile();
+    m_received = m_sent = m_headerBytes = 0;
+    m_requestSent = false;
+    m_writeFailed = false;
+    m_retryAfter.reset();
+    m_retryAt.reset();
     if (!DestFilePath.empty()) {
         // Beside the destination, so that the rename at the end stays in one
         // file system.
@@ -230,9 +257,7 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
     m_curl->multi = curl_multi_init();
     m_curl->easy = curl_easy_init();
     CURL* e = m_curl->easy;
-    // The request goes to the URL just checked, not to a second reading of it.
-    m_curl->url = parsed.release();
-    curl_easy_setopt(e, CURLOPT_CURLU, m_curl->url);
+    curl_easy_setopt(e, CURLOPT_CURLU, m_url.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -247,50 +272,136 @@ bool cls_XMLHTTP_FileTransfer::Start(bool upload) {
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
     // An announced length above the bound ends the request before any byte.
     if (MaxAnswerBytes > 0) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MaxAnswerBytes));
-    if (upload) {
+    if (m_upload) {
+        // The server refuses on the head (a wrong password, too busy, too
+        // large) before the body goes out, so that its answer is not lost to
+        // the reset of a body it never read, and no body is sent in vain.
         m_curl->headers = curl_slist_append(nullptr, "Content-Type: text/xml");
+        m_curl->headers = curl_slist_append(m_curl->headers, "Expect: 100-continue");
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_curl->headers);
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, m_body.data());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_body.size()));
     }
-    if (MinBytesPerSecond > 0 && MinRateSeconds > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, MinBytesPerSecond);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(MinRateSeconds));
-    }
+    // The rate is kept here, not by the client library's low-speed limit,
+    // which cannot tell a server that sends nothing from one that sends
+    // little.
     curl_multi_add_handle(m_curl->multi, e);
     Touch();
+    m_flow = Flow::Connecting;
+    m_rateFrom = m_lastActivity;
+    m_rateBytes = 0;
     SetState(1);
     return true;
 }
 
 bool cls_XMLHTTP_FileTransfer::Step(int waitMs) {
-    if (m_result != TransferResult::Running || !m_curl) return true;
+    if (m_result != TransferResult::Running) return true;
+    if (m_retryAt) {
+        const auto now = Clock::now();
+        if (now < *m_retryAt) {
+            std::this_thread::sleep_for(std::min<Clock::duration>(*m_retryAt - now, std::chrono::milliseconds(waitMs)));
+            return false;
+        }
+        ++m_retries;
+        if (!Launch()) {
+            SetState(4);
+            return true;
+        }
+    }
+    if (!m_curl) return true;
     int running = 0;
     curl_multi_perform(m_curl->multi, &running);
     int queued = 0;
     while (CURLMsg* msg = curl_multi_info_read(m_curl->multi, &queued)) {
         if (msg->msg == CURLMSG_DONE) {
-            Finish(msg->data.result);  // releases the request object
-            return true;
+            Finish(msg->data.result);  // releases the request object, or waits to ask again
+            return m_result != TransferResult::Running;
         }
     }
-    if (IdleTimeoutSeconds > 0 && std::chrono::steady_clock::now() - m_lastActivity > std::chrono::seconds(IdleTimeoutSeconds)) {
-        TimedOut();
+    if (IdleTimeoutSeconds > 0 && Clock::now() - m_lastActivity > std::chrono::seconds(IdleTimeoutSeconds)) {
+        GiveUp(NetworkReason::Timeout, "No data for " + std::to_string(IdleTimeoutSeconds) + " s");
         return true;
     }
+    if (RateFailed()) return true;
     if (running > 0) curl_multi_poll(m_curl->multi, nullptr, 0, waitMs, nullptr);
     return false;
 }
 
-void cls_XMLHTTP_FileTransfer::TimedOut() {
+// Bytes are judged over windows of MinRateSeconds, each stage of the request
+// from its own start: a window in which nothing at all moved is a silent
+// server, one in which too little moved a slow one. The window also starts
+// afresh once the whole request is out, so that a server thinking in
+// silence over a small upload counts as silent, not slow.
+bool cls_XMLHTTP_FileTransfer::RateFailed() {
+    if (MinBytesPerSecond <= 0 || MinRateSeconds <= 0) return false;
+    const auto now = Clock::now();
+    const std::int64_t moved = m_sent + m_received + m_headerBytes;
+    const Flow flow = m_headerBytes > 0 ? Flow::Answering
+                      : m_requestSent   ? Flow::Thinking
+                      : m_sent > 0      ? Flow::Sending
+                                        : Flow::Connecting;
+    if (flow != m_flow) {
+        m_flow = flow;
+        m_rateFrom = now;
+        m_rateBytes = moved;
+        return false;
+    }
+    const auto window = std::chrono::seconds(MinRateSeconds);
+    if (now - m_rateFrom < window) return false;
+    const std::int64_t inWindow = moved - m_rateBytes;
+    if (inWindow >= static_cast<std::int64_t>(MinBytesPerSecond) * MinRateSeconds) {
+        m_rateFrom = now;
+        m_rateBytes = moved;
+        return false;
+    }
+    if (inWindow == 0)
+        GiveUp(NetworkReason::Timeout, "No data for " + std::to_string(MinRateSeconds) + " s");
+    else
+        GiveUp(NetworkReason::TooSlow, std::to_string(inWindow) + " bytes in " + std::to_string(MinRateSeconds) +
+                                           " s, below " + std::to_string(MinBytesPerSecond) + " bytes/s");
+    return true;
+}
+
+void cls_XMLHTTP_FileTransfer::GiveUp(NetworkReason reason, const std::string& text) {
     m_curl.reset();
     DropAnswerFile();
     m_status = 0;
-    m_statusText = "No data for " + std::to_string(IdleTimeoutSeconds) + " s";
-    m_reason = NetworkReason::Timeout;
+    m_statusText = text;
+    m_reason = reason;
     m_result = TransferResult::Network;
     SetState(4);
+}
+
+int cls_XMLHTTP_FileTransfer::RetryDelaySeconds(const std::optional<std::string>& retryAfter) {
+    // A date, a blank, "0" or a day would each keep the user waiting for
+    // nothing or for ever.
+    constexpr int kDefault = 2, kLongest = 3600;
+    const auto seconds = retryAfter ? vandrel::number::ParseInteger(*retryAfter) : std::nullopt;
+    return seconds && *seconds >= 1 && *seconds <= kLongest ? static_cast<int>(*seconds) : kDefault;
+}
+
+// After "come back later" (503: busy, 429: this login waits) the request is
+// made again after the server's Retry-After, a little more so that stations
+// turned away together do not all come back at the same moment; but only as
+// long as the retry starts within IdleTimeoutSeconds of the start (a minute
+// when that is off), and at most kMostRetries times. False: the answer
+// stands.
+bool cls_XMLHTTP_FileTransfer::RetryLater() {
+    constexpr int kMostRetries = 30, kBudgetWhenUnbounded = 60;
+    if ((m_status != 503 && m_status != 429) || m_retries >= kMostRetries) return false;
+    const int seconds = RetryDelaySeconds(m_retryAfter);
+    thread_local std::minstd_rand spread(std::random_device{}());
+    const auto extra = static_cast<long long>(spread() % static_cast<unsigned>(seconds * 250 + 1));
+    const auto wait = std::chrono::milliseconds(seconds * 1000LL + extra);
+    const auto at = Clock::now() + wait;
+    const int budget = IdleTimeoutSeconds > 0 ? IdleTimeoutSeconds : kBudgetWhenUnbounded;
+    if (at > m_started + std::chrono::seconds(budget)) return false;
+    m_curl.reset();
+    DropAnswerFile();
+    m_retryAt = at;
+    SetState(1);
+    return true;
 }
 
 namespace {
@@ -324,11 +435,7 @@ NetworkReason ReasonOf(CURLcode code) {
 void cls_XMLHTTP_FileTransfer::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     if (code == CURLE_OK) curl_easy_getinfo(m_curl->easy, CURLINFO_RESPONSE_CODE, &m_status);
-    // The only time limit the client itself keeps, once connected, is the
-    // minimum rate.
-    curl_off_t connected = 0;
-    curl_easy_getinfo(m_curl->easy, CURLINFO_CONNECT_TIME_T, &connected);
-    const bool tooSlow = code == CURLE_OPERATION_TIMEDOUT && connected > 0 && MinBytesPerSecond > 0;
+    if (code == CURLE_OK && RetryLater()) return;
     m_curl.reset();  // the request object is released once the request has ended
     bool closed = true;
     if (m_answer) closed = std::fclose(m_answer) == 0;
@@ -341,7 +448,7 @@ void cls_XMLHTTP_FileTransfer::Finish(int curlCode) {
     } else if (code != CURLE_OK) {
         m_status = 0;
         m_statusText = curl_easy_strerror(code);
-        m_reason = tooSlow ? NetworkReason::TooSlow : ReasonOf(code);
+        m_reason = ReasonOf(code);
         m_result = TransferResult::Network;
     } else if (m_status != 200) {
         m_result = TransferResult::HttpStatus;
@@ -365,6 +472,7 @@ void cls_XMLHTTP_FileTransfer::Finish(int curlCode) {
 void cls_XMLHTTP_FileTransfer::Abort() {
     if (m_result != TransferResult::Running) return;
     m_result = TransferResult::Aborted;
+    m_retryAt.reset();
     m_curl.reset();
     DropAnswerFile();
 }

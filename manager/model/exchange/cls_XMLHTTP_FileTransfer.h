@@ -7,9 +7,13 @@
 // that its size is bounded by the disk and not by memory, and is renamed to
 // DestFilePath only when the status is 200; an answer above MaxAnswerBytes is
 // cut off at once. A server that sends nothing for IdleTimeoutSeconds, or
-// less than MinBytesPerSecond over MinRateSeconds, is given up. The login and
-// password travel in the URL, so a plain http:// address is spoken to only
-// on this machine's own loopback unless AllowPlainHttp says otherwise.
+// nothing over MinRateSeconds, is given up as silent (NetworkReason::Timeout);
+// one that sends something, but less than MinBytesPerSecond over
+// MinRateSeconds, as too slow. A server that is busy (503) or asks a login to
+// wait (429) is asked again after its Retry-After, as long as the retry
+// still starts within IdleTimeoutSeconds of the request's start. The login
+// and password travel in the URL, so a plain http:// address is spoken to
+// only on this machine's own loopback unless AllowPlainHttp says otherwise.
 // Failures are states, never exceptions.
 #pragma once
 
@@ -18,7 +22,10 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+using CURLU = struct Curl_URL;
 
 namespace manager {
 
@@ -37,8 +44,8 @@ enum class TransferResult {
 
 // Why a request got no answer, for the user's language.
 // Empty: the server closed the connection without a word; Timeout: nothing
-// came or went for IdleTimeoutSeconds; TooSlow: less than MinBytesPerSecond
-// over MinRateSeconds.
+// came or went for IdleTimeoutSeconds, or over MinRateSeconds; TooSlow: some
+// bytes, but less than MinBytesPerSecond over MinRateSeconds.
 enum class NetworkReason { None, Resolve, Connect, Timeout, Certificate, Other, Empty, TooSlow };
 
 class cls_XMLHTTP_FileTransfer {
@@ -85,6 +92,11 @@ public:
     // The request ended because the server's certificate could not be
     // verified (or the CaFile could not be read).
     bool CertificateRefused() const { return m_reason == NetworkReason::Certificate; }
+    // How many times the request was sent again after the server said to
+    // come back later (503, 429).
+    int Retries() const { return m_retries; }
+    // Waiting to ask again.
+    bool WaitingToRetry() const { return m_retryAt.has_value(); }
     // Bytes of the answer received and of the body sent so far.
     std::int64_t Received() const { return m_received; }
     std::int64_t Sent() const { return m_sent; }
@@ -107,11 +119,25 @@ public:
     // address (127.0.0.0/8, ::1, localhost), read as the client reads it.
     static bool IsSafeForPassword(const std::string& url);
 
+    // Seconds to wait before asking again, from the value of a Retry-After
+    // header (absent: nullopt); a missing or unreasonable value (not a whole
+    // number of seconds from 1 to an hour) gets a short default.
+    static int RetryDelaySeconds(const std::optional<std::string>& retryAfter);
+
 private:
+    using Clock = std::chrono::steady_clock;
+    // What the bytes of the request are doing, for the rate: each stage is
+    // judged from its own start, so that a server thinking in silence over a
+    // small upload is not taken for a slow one.
+    enum class Flow { Connecting, Sending, Thinking, Answering };
+
+    bool Launch();
+    bool RetryLater();
     void SetState(int state);
     void Finish(int curlCode);
-    void TimedOut();
-    void Touch() { m_lastActivity = std::chrono::steady_clock::now(); }
+    void GiveUp(NetworkReason reason, const std::string& text);
+    bool RateFailed();
+    void Touch() { m_lastActivity = Clock::now(); }
     void DropAnswerFile();
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -119,19 +145,33 @@ private:
 
     struct Curl;
     std::unique_ptr<Curl> m_curl;
+    // The request's URL, read once and checked; every attempt goes to it.
+    struct UrlFree {
+        void operator()(CURLU* url) const;
+    };
+    std::unique_ptr<CURLU, UrlFree> m_url;
     std::string m_body;
     std::string m_answerPath;    // the temporary file of the answer, while it comes
     std::FILE* m_answer = nullptr;
     bool m_writeFailed = false;
+    bool m_upload = false;
     std::int64_t m_received = 0;
+    std::int64_t m_headerBytes = 0;  // of the answer's heads
     std::int64_t m_sent = 0;
     bool m_requestSent = false;
+    std::optional<std::string> m_retryAfter;  // of the answer's last head
+    int m_retries = 0;
+    Clock::time_point m_started;
+    std::optional<Clock::time_point> m_retryAt;  // waiting to ask again
+    Flow m_flow = Flow::Connecting;
+    Clock::time_point m_rateFrom;   // the start of the rate's current window
+    std::int64_t m_rateBytes = 0;   // bytes moved before it
     int m_state = 0;
     TransferResult m_result = TransferResult::Running;
     NetworkReason m_reason = NetworkReason::None;
     long m_status = 0;
     std::string m_statusText;
-    std::chrono::steady_clock::time_point m_lastActivity;
+    Clock::time_point m_lastActivity;
 };
 
 }  // namespace manager

@@ -13,8 +13,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/time.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,8 +174,8 @@ protected:
         fs::create_directories(root + "/offered");
         for (const char* code : {"322805", "322905"})
             fs::copy_file(vtest::InstallationDir() + "/Data/" + code + "_TRA.xml", root + "/offered/" + code + "_TRA.xml");
-        ASSERT_EQ(QProcess::execute(Exe(), {"--root", Q(root), "--add-user", Q(kLogin), Q(kPassword)}), 0);
-        ASSERT_EQ(QProcess::execute(Exe(), {"--root", Q(root), "--add-user", "second", "second password"}), 0);
+        ASSERT_EQ(AddUser(kLogin, kPassword).exitCode, 0);
+        ASSERT_EQ(AddUser("second", "second password").exitCode, 0);
     }
     void TearDown() override {
         if (server.state() != QProcess::NotRunning) {
@@ -187,6 +190,11 @@ protected:
     static QString Q(const std::string& s) { return QString::fromStdString(s); }
     static std::string From(int n) { return "127.0.0." + std::to_string(n); }
     static QString Exe() { return Q(std::string(VANDREL_BINARY_DIR) + "/bin/vandrel-exchange-server"); }
+    // An account added as an administrator pipes its password in.
+    vtest::ToolRun AddUser(const std::string& login, const std::string& password, const QStringList& extra = {}) {
+        return vtest::RunTool(Exe(), QStringList{"--root", Q(root), "--add-user", Q(login)} + extra, {}, 60000,
+                              password + "\n");
+    }
 
     void Start(QStringList extra = {}) {
         server.start(Exe(), QStringList{"--root", Q(root), "--port", "0"} + extra);
@@ -259,7 +267,7 @@ TEST_F(ExchangeServer, AnUploadIsRefusedBeforeItsBodyIsRead) {
 }
 
 // Connections that dribble their headers cost the server nothing it needs:
-// one address holds only so many, the rest are closed at once, and each
+// one address holds only so many open, the rest are closed at once, and each
 // must send its whole head within the deadline however it trickles.
 TEST_F(ExchangeServer, SlowHeaderConnectionsDoNotDelayALegitimateRequest) {
     Start({"--head-timeout", "2"});
@@ -545,6 +553,137 @@ TEST_F(ExchangeServer, AccountsAreTheOwnersAlone) {
     const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
     EXPECT_EQ(fs::status(accounts).permissions() & fs::perms::all, ownerOnly);
     fs::permissions(accounts, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-    ASSERT_EQ(QProcess::execute(Exe(), {"--root", Q(root), "--add-user", "third", "third password"}), 0);
+    ASSERT_EQ(AddUser("third", "third password").exitCode, 0);
     EXPECT_EQ(fs::status(accounts).permissions() & fs::perms::all, ownerOnly);
+}
+
+// A password never goes on the command line, where the process list and the
+// shell's history show it: it comes as one line of standard input, and one
+// given after the login is refused with a word on how to give it.
+TEST_F(ExchangeServer, APasswordIsTakenFromStandardInputOnly) {
+    const std::string accounts = ReadFile(root + "/accounts.txt");
+    struct Case {
+        const char* what;
+        QStringList extra;
+        std::string input;
+        int exitCode;
+        const char* says;
+    };
+    for (const Case& c : {Case{"on the command line", {"third password"}, "", 2, "standard input"},
+                          Case{"on the command line and in the input", {"third password"}, "third password\n", 2,
+                               "standard input"},
+                          Case{"no input at all", {}, "", 1, "no password"},
+                          Case{"an empty line", {}, "\n", 1, "no password"}}) {
+        SCOPED_TRACE(c.what);
+        const vtest::ToolRun run =
+            vtest::RunTool(Exe(), QStringList{"--root", Q(root), "--add-user", "third"} + c.extra, {}, 60000, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(root + "/accounts.txt"), accounts) << "the accounts changed";
+    }
+    // Blanks inside and a line ending of another system are the password's and the line's.
+    ASSERT_EQ(AddUser("third", "third  pass word\r").exitCode, 0);
+    Start();
+    EXPECT_EQ(Request(Get("/import_list" + Query("third", "third  pass word"))).status, 200);
+    EXPECT_EQ(Request(Get("/import_list" + Query("third", "third  pass word\r"))).status, 401);
+}
+
+// At a terminal the password is asked for twice and never shown; two that
+// differ change nothing.
+TEST_F(ExchangeServer, APasswordTypedAtTheTerminalIsNotShown) {
+    const std::string accounts = ReadFile(root + "/accounts.txt");
+    const std::string exe = Exe().toStdString();
+    // What the terminal showed, and the exit code (-1: did not end in time).
+    auto typeAt = [&](const std::vector<std::string>& lines) {
+        int terminal = -1;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            ::execl(exe.c_str(), exe.c_str(), "--root", root.c_str(), "--add-user", "fourth", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::string shown;
+        char buffer[4096];
+        auto readFor = [&](const std::string& until, int seconds) {
+            for (const auto end = Clock::now() + std::chrono::seconds(seconds);
+                 shown.find(until) == std::string::npos && Clock::now() < end;) {
+                pollfd p{terminal, POLLIN, 0};
+                if (::poll(&p, 1, 100) <= 0) continue;
+                const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+                if (n <= 0) break;
+                shown.append(buffer, static_cast<std::size_t>(n));
+            }
+        };
+        std::size_t prompts = 0;
+        for (const std::string& line : lines) {
+            readFor(prompts == 0 ? "Password of fourth: " : "again: ", 30);
+            ++prompts;
+            const std::string typed = line + "\n";
+            EXPECT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        }
+        int status = 0;
+        pid_t ended = 0;
+        for (const auto end = Clock::now() + std::chrono::seconds(60); ended == 0 && Clock::now() < end;) {
+            readFor("\x01", 0);  // keep the terminal drained
+            ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        readFor("\x01", 1);
+        ::close(terminal);
+        return std::make_pair(shown, ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    };
+    const auto [differ, differCode] = typeAt({"fourth secret", "fourth secreT"});
+    EXPECT_EQ(differCode, 1) << differ;
+    EXPECT_NE(differ.find("differ"), std::string::npos) << differ;
+    EXPECT_EQ(ReadFile(root + "/accounts.txt"), accounts);
+
+    const auto [same, sameCode] = typeAt({"fourth secret", "fourth secret"});
+    EXPECT_EQ(sameCode, 0) << same;
+    EXPECT_NE(same.find("again: "), std::string::npos) << same;
+    EXPECT_EQ(same.find("secret"), std::string::npos) << "the terminal showed the password: " << same;
+    Start();
+    EXPECT_EQ(Request(Get("/import_list" + Query("fourth", "fourth secret"))).status, 200);
+}
+
+// One address is served only so many requests at once (a railway's stations
+// behind one router share it): the next is told to come back (503 with
+// Retry-After) before its password or body is looked at, other addresses are
+// served meanwhile, and the address is served again as soon as a request of
+// its own has ended.
+TEST_F(ExchangeServer, AnAddressBeyondItsShareIsToldToComeBack) {
+    // The held export waits for its body longer than a body may usually stay silent.
+    Start({"--connections-per-address", "1", "--read-timeout", "120"});
+    const std::string body = ExportBody("322805_TRA.xml", ReadFile(vtest::InstallationDir() + "/Data/322805_TRA.xml"));
+    std::string head = PostHead("/export" + Query(kLogin, kPassword), body.size());
+    head.insert(head.size() - 2, "Expect: 100-continue\r\n");
+    // An export admitted and told to go on holds the address's one place until its body has come.
+    Connection held(port);
+    ASSERT_TRUE(held.Send(head));
+    std::string interim;
+    char ch;
+    for (const auto deadline = Clock::now() + std::chrono::seconds(30);
+         interim.find("\r\n\r\n") == std::string::npos && Clock::now() < deadline;) {
+        pollfd p{held.fd(), POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0 && ::recv(held.fd(), &ch, 1, 0) == 1) interim += ch;
+    }
+    ASSERT_EQ(interim.rfind("HTTP/1.1 100", 0), 0u) << interim;
+
+    for (const std::string& request : {Get("/import_list" + Query(kLogin, kPassword)),
+                                       Get("/import_list" + Query(kLogin, "wrong")), head}) {
+        SCOPED_TRACE(request.substr(0, request.find('?')));
+        const Answer busy = Request(request);
+        EXPECT_EQ(busy.status, 503);
+        const std::string retry = Header(busy, "Retry-After");
+        ASSERT_FALSE(retry.empty());
+        EXPECT_GE(std::stoi(retry), 1);
+        EXPECT_LE(std::stoi(retry), 10);
+    }
+    EXPECT_EQ(Request(Get("/import_list" + Query(kLogin, kPassword)), "127.0.0.2").status, 200);
+
+    ASSERT_TRUE(held.Send(body));
+    EXPECT_EQ(Parse(held.ReadAll()).status, 200);
+    EXPECT_EQ(Request(Get("/import_list" + Query(kLogin, kPassword))).status, 200);
 }
