@@ -154,5 +154,12 @@ TEST(Language, RefusalsAreToldInTheLanguageWithTheirDetailsApart) {
         {"Не найден файл:\r\nb", ""}};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(reason::Split(big).first, "archive.too_large");
+    // A tag may carry the bound it names; only a number comes back as one.
+    const std::string bound = reason::Tagged(reason::kArchiveTooLarge, "The archive unpacks to more than 64 MB", "64");
+    EXPECT_EQ(reason::Split(bound), std::make_pair(std::string("archive.too_large"), std::string("The archive unpacks to more than 64 MB")));
+    EXPECT_EQ(reason::Value(bound), "64");
+    EXPECT_EQ(pub_LANG::ReasonText(bound), "Архив слишком велик.");
+    EXPECT_EQ(reason::Value("[archive.too_large=6'4] x"), "");
+    EXPECT_EQ(reason::Value(big), "");
     pub_LANG::SetCode("UKR");
 }

@@ -35,7 +35,7 @@ TEST(Shell, ArchiverCommandLinesQuoteEveryPath) {
     vtest::ScratchInstall install;
     const std::string b = install.Base();
     EXPECT_EQ(pub_SHELL::ExtractCommand(b + "Tmp/Import 2009-03-15 14'07'05.7z", b + "Data/", "e").Text(),
-              "\"" + b + "7za\" e \"" + b + "Tmp/Import 2009-03-15 14'07'05.7z\" -aoa \"-o" + b + "Data\"");
+              "\"" + b + "7za\" e -t7z \"" + b + "Tmp/Import 2009-03-15 14'07'05.7z\" -aoa \"-o" + b + "Data\"");
     EXPECT_EQ(pub_SHELL::PackCommand(b + "Data/123456_TRA.xml", b + "Tmp/Export 1.7z").Text(),
               "\"" + b + "7za\" u -t7z \"" + b + "Tmp/Export 1.7z\" \"" + b + "Data/123456_TRA.xml\"");
     const auto parsed = pub_SHELL::CommandLine::Parse("\"C:/S/7za\" e \"a b.7z\" -aoa -o\"C:/S/Da ta\"");

@@ -274,4 +274,83 @@ std::vector<OfficeView> OpenInFreshOffice(const std::vector<std::string>& packag
     return views;
 }
 
+const ZeroBombs& Bombs() {
+    struct Made {
+        QTemporaryDir dir{QDir::tempPath() + "/vandrel bombs XXXXXX"};
+        ZeroBombs bombs;
+        Made() {
+            const std::string folder = dir.path().toStdString();
+            // The zeros come from a sparse file: no room on the disk, and
+            // the archiver reads them as fast as it packs them. Long matches
+            // and the fast mode pack 2 GiB of zeros in seconds.
+            {
+                std::ofstream(folder + "/zeros", std::ios::binary | std::ios::trunc);
+            }
+            std::filesystem::resize_file(folder + "/zeros", kBombBytes);
+            QProcess p;
+            p.setWorkingDirectory(dir.path());
+            p.start(VANDREL_ARCHIVER, {"a", "-t7z", "-m0=LZMA2:d=1m:fb=273:a=0", "bomb.7z", "zeros"});
+            const bool packed = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+            std::filesystem::remove(folder + "/zeros");
+            if (packed) bombs.sevenZip = folder + "/bomb.7z";
+            // Gzip members follow one another in one file: a member of 1 MiB
+            // of zeros, 2048 times over. The trailer of the last, which is
+            // what a reader of the sizes looks at, then claims 100 bytes.
+            QByteArray member;
+            {
+                QProcess gz;
+                gz.start("gzip", {"-9", "-c"});
+                gz.write(QByteArray(1024 * 1024, '\0'));
+                gz.closeWriteChannel();
+                if (gz.waitForFinished(60000) && gz.exitCode() == 0) member = gz.readAllStandardOutput();
+            }
+            if (member.size() > 8) {
+                std::string bytes;
+                for (std::uint64_t i = 0; i < kBombBytes / (1024 * 1024); ++i) bytes.append(member.constData(), member.size());
+                const unsigned char claimed[4] = {100, 0, 0, 0};
+                bytes.replace(bytes.size() - 4, 4, reinterpret_cast<const char*>(claimed), 4);
+                WriteFile(folder + "/bomb.gz", bytes);
+                bombs.gzip = folder + "/bomb.gz";
+            }
+        }
+    };
+    static const Made made;
+    return made.bombs;
+}
+
+FolderSampler::FolderSampler(std::string folder) : m_folder(std::move(folder)) {
+    m_thread = std::thread([this] {
+        while (!m_done) {
+            Sample();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+}
+
+FolderSampler::~FolderSampler() { Stop(); }
+
+void FolderSampler::Sample() {
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) {
+            const auto size = it->file_size(ignored);
+            if (!ignored) total += size;
+        }
+    }
+    if (total > m_most) m_most = total;
+    ++m_samples;
+}
+
+std::uint64_t FolderSampler::Stop() {
+    if (m_thread.joinable()) {
+        m_done = true;
+        m_thread.join();
+        Sample();
+    }
+    return m_most;
+}
+
 }  // namespace vtest

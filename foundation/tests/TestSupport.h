@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vtest {
@@ -122,5 +125,41 @@ void EndViewers(const ScratchInstall& install);
 // A small station document in its on-disk form, with HEAD and STATION.
 std::string StationXml(const std::string& code, const std::string& extraHeadAttrs = "pr_locked=\"0\"",
                        const std::string& stationBody = "");
+
+// Archives that unpack to 2 GiB of zeros, made the first time a test program
+// asks for them, in a temporary folder that goes when the program ends:
+// `sevenZip`, a 7z of a few hundred kilobytes whose one member "zeros" is
+// the 2 GiB (and its listing says so), and `gzip`, about 2 MB of gzip that
+// inflates to the 2 GiB while its trailer claims 100 bytes. Empty paths
+// when they could not be made.
+struct ZeroBombs {
+    std::string sevenZip;
+    std::string gzip;
+};
+const ZeroBombs& Bombs();
+inline constexpr std::uint64_t kBombBytes = 2ull * 1024 * 1024 * 1024;
+// The SHA-256 of those 2 GiB of zeros.
+inline constexpr const char* kBombSha256 = "a7c744c13cc101ed66c29f672f92455547889cc586ce6d44fe76ae824958ea51";
+
+// Reads the total size of the regular files below a folder every 5 ms on a
+// thread of its own, from construction to Stop(), and keeps the largest.
+class FolderSampler {
+public:
+    explicit FolderSampler(std::string folder);
+    ~FolderSampler();
+    FolderSampler(const FolderSampler&) = delete;
+    FolderSampler& operator=(const FolderSampler&) = delete;
+    // Stops sampling; the largest total seen (sampled once more at the end).
+    std::uint64_t Stop();
+    int Samples() const { return m_samples; }
+
+private:
+    void Sample();
+    std::string m_folder;
+    std::atomic<bool> m_done{false};
+    std::atomic<std::uint64_t> m_most{0};
+    std::atomic<int> m_samples{0};
+    std::thread m_thread;
+};
 
 }  // namespace vtest

@@ -15,6 +15,7 @@
 #include "pub_INI.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,7 @@ using manager::frm_IMPORT;
 using manager::frm_LOGIN;
 using manager::frm_MAIN;
 using manager::frm_TRANSFER;
+using Act = manager::frm_MAIN::Act;
 
 namespace {
 
@@ -240,29 +242,50 @@ protected:
     ModalDriver driver;
 };
 
-// 900 MB of zeros as one member "zeros" of a 7z archive of about 200 KB,
-// made once for the build and kept there. The zeros come from a sparse
-// file, so making it takes no room on the disk either.
-std::string ZerosArchive() {
-    const std::string folder = std::string(VANDREL_BINARY_DIR) + "/test-data";
-    const std::string archive = folder + "/zeros-900M.7z";
-    if (fs::exists(archive)) return archive;
-    fs::create_directories(folder);
-    const std::string source = folder + "/zeros";
-    {
-        std::ofstream(source, std::ios::binary | std::ios::trunc);
-    }
-    fs::resize_file(source, 900ull * 1024 * 1024);
-    const std::string partial = archive + ".part";
-    fs::remove(partial);
+// A copy of the 7z bomb (vtest::Bombs) below the installation, out of Tmp/,
+// with its member renamed to `name`.
+QByteArray RenamedBomb(const vtest::ScratchInstall& install, const std::string& name) {
+    const std::string copy = install.Path("bombs/" + name + ".7z");
+    fs::create_directories(install.Path("bombs"));
+    fs::copy_file(vtest::Bombs().sevenZip, copy, fs::copy_options::overwrite_existing);
+    QProcess rename;
+    rename.start(VANDREL_ARCHIVER, {"rn", Q(copy), "zeros", Q(name)});
+    EXPECT_TRUE(rename.waitForFinished(60000));
+    return QByteArray::fromStdString(vtest::ReadFile(copy));
+}
+
+// The 7z bomb as a program update that the installation's key (key.sec
+// beside update_key.pub) has signed: its one file "Actwriter" is the
+// 2 GiB of zeros, as its manifest says, hash and size.
+QByteArray SignedBomb(const vtest::ScratchInstall& install) {
+    RenamedBomb(install, "Actwriter");
+    const std::string manifest = "VERSION 9.9.9\n" + std::string(vtest::kBombSha256) + "  " +
+                                 std::to_string(vtest::kBombBytes) + "  Actwriter\n";
+    const std::string hex = vtest::ReadFile(install.Path("key.sec"));
+    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    unsigned char sig[crypto_sign_BYTES];
+    EXPECT_EQ(sodium_hex2bin(sk, sizeof sk, hex.c_str(), hex.size(), "\n", nullptr, nullptr), 0);
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(manifest.data()), manifest.size(), sk);
+    char sigHex[sizeof sig * 2 + 1];
+    sodium_bin2hex(sigHex, sizeof sigHex, sig, sizeof sig);
+    install.Write("bombs/MANIFEST", manifest);
+    install.Write("bombs/MANIFEST.sig", std::string(sigHex) + "\n");
     QProcess p;
-    p.setWorkingDirectory(Q(folder));
-    p.start(VANDREL_ARCHIVER, {"a", "-t7z", "-mx1", Q(partial), "zeros"});
-    const bool packed = p.waitForFinished(600000) && p.exitCode() == 0;
-    fs::remove(source);
-    if (!packed) return {};
-    fs::rename(partial, archive);
-    return archive;
+    p.setWorkingDirectory(Q(install.Path("bombs")));
+    p.start(VANDREL_ARCHIVER, {"a", "-t7z", "Actwriter.7z", "MANIFEST", "MANIFEST.sig"});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QByteArray::fromStdString(vtest::ReadFile(install.Path("bombs/Actwriter.7z")));
+}
+
+// An archive packed by the real archiver from files below the installation.
+QByteArray Packed(const vtest::ScratchInstall& install, const std::string& folder, const std::string& name) {
+    const std::string archive = install.Path(folder + ".7z");
+    fs::remove(archive);
+    QProcess p;
+    p.setWorkingDirectory(Q(install.Path(folder)));
+    p.start(VANDREL_ARCHIVER, {"a", "-t7z", Q(archive), Q(name)});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QByteArray::fromStdString(vtest::ReadFile(archive));
 }
 
 }  // namespace
@@ -614,7 +637,7 @@ TEST_F(Exchange, AnArchiveBombIsRefusedBeforeAnythingIsUnpacked) {
     LogIn();
     w->Action(frm_MAIN::Act::Import)->trigger();
     ASSERT_EQ(MessageNumbers(), std::vector<int>{8});
-    EXPECT_NE(messages.messages[0].text.find("перевищив би допустимий розмір"), std::string::npos) << messages.messages[0].text;
+    EXPECT_NE(messages.messages[0].text.find("перевищує допустимі 4 МБ (MaxUnpackedMB"), std::string::npos) << messages.messages[0].text;
     EXPECT_EQ(messages.messages[0].text.find("[archive"), std::string::npos) << messages.messages[0].text;
     EXPECT_FALSE(driver.seen.contains("frm_IMPORT"));
     // No folder, no list, and the refused download is gone as well.
@@ -740,42 +763,47 @@ TEST_F(Exchange, OverHttpsOnlyAVerifiedServerIsSpokenTo) {
     EXPECT_EQ(vtest::ReadFile(install.Path("Data/452108_TRA.xml")), vtest::ReadFile(serverRoot + "/offered/452108_TRA.xml"));
 }
 
-// Downloads of 900 MB of zeros packed into a few
-// hundred kilobytes, as an unsigned update, as an import list and as an
-// import answer. Each is refused on its listing: Tmp/ never holds more than
-// the download itself, and the download is gone at once.
-TEST_F(Exchange, ADownloadIsCheckedBeforeAnyOfItIsUnpacked) {
-    const std::string zeros = ZerosArchive();
-    ASSERT_FALSE(zeros.empty());
+// Downloads that unpack to 2 GiB of zeros, as a program update, as an
+// import list and as an import answer: a 7z that says so in its listing
+// (as an update unsigned, and signed with the installation's key, so that
+// its size is what refuses it) and a gzip whose trailer claims 100 bytes. Each is refused
+// with the reason that names its bound, the gzip as no 7z archive; a
+// sampler of Tmp/ every 5 ms never sees it hold more than the smallest
+// bound, and the download is gone at once.
+TEST_F(Exchange, ABombIsRefusedWithTheBoundItWouldPass) {
+    const vtest::ZeroBombs& bombs = vtest::Bombs();
+    ASSERT_FALSE(bombs.sevenZip.empty());
+    ASSERT_FALSE(bombs.gzip.empty());
     std::string error;
     ASSERT_TRUE(vandrel::update::GenerateKeyPair(install.Path("update_key.pub"), install.Path("key.sec"), error));
-    auto renamed = [&](const char* name) {
-        const std::string copy = install.Path("zeros.7z");
-        fs::copy_file(zeros, copy, fs::copy_options::overwrite_existing);
-        QProcess::execute(VANDREL_ARCHIVER, {"rn", Q(copy), "zeros", name});
-        return QByteArray::fromStdString(vtest::ReadFile(copy));
-    };
+    pub_INI::SetIni("Stationdesk", "MaxUnpackedMB", "5");
+    pub_INI::SetIni("Stationdesk", "MaxStationMB", "4");
+    pub_INI::SetIni("Stationdesk", "MaxListMB", "3");
+    const std::uint64_t smallestBound = 3 * 1024 * 1024;
     install.WriteCp1251("list/import_list.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><BODY>"
                                                 "<STATION CODE=\"123456\" TYPE_CODE_REF=\"1\" NAME_FULL_UKR=\"Нова\"/></BODY>");
-    QProcess pack;
-    pack.setWorkingDirectory(Q(install.Path("list")));
-    pack.start(VANDREL_ARCHIVER, {"a", "-t7z", Q(install.Path("list.7z")), "import_list.xml"});
-    ASSERT_TRUE(pack.waitForFinished(60000));
-    const QByteArray list = QByteArray::fromStdString(vtest::ReadFile(install.Path("list.7z")));
+    const QByteArray list = Packed(install, "list", "import_list.xml");
+    const QByteArray gzip = QByteArray::fromStdString(vtest::ReadFile(bombs.gzip));
+    ASSERT_LT(static_cast<std::uint64_t>(gzip.size()), smallestBound);
 
     FakeServer fake;
     pub_INI::SetIni("Stationdesk", "Url", fake.Url());
     const struct {
         const char* name;
-        const char* action;
+        Act action;
         std::deque<QByteArray> answers;
         int message;
         const char* reason;
         const char* download;
     } cases[] = {
-        {"an unsigned update", "mn_UPDATE", {renamed("Actwriter")}, 7, "не має дійсного підпису", "Update "},
-        {"an import list", "mn_IMPORT", {renamed("import_list.xml")}, 8, "більший, ніж допустимо", "ImportList "},
-        {"an import answer", "mn_IMPORT", {list, renamed("123456_TRA.xml")}, 2, "більший, ніж допустимо", "Import "},
+        // Unsigned, it never comes as far as its size.
+        {"an unsigned 7z update", Act::Update, {RenamedBomb(install, "Actwriter")}, 7, "не має дійсного підпису", "Update "},
+        {"a 7z update", Act::Update, {SignedBomb(install)}, 7, "перевищує допустимі 5 МБ (MaxUnpackedMB", "Update "},
+        {"a 7z import list", Act::Import, {RenamedBomb(install, "import_list.xml")}, 8, "перевищує допустимі 3 МБ (MaxListMB", "ImportList "},
+        {"a 7z import answer", Act::Import, {list, RenamedBomb(install, "123456_TRA.xml")}, 2, "перевищує допустимі 4 МБ (MaxStationMB", "Import "},
+        {"a gzip update", Act::Update, {gzip}, 7, "не є архівом 7z", "Update "},
+        {"a gzip import list", Act::Import, {gzip}, 8, "не є архівом 7z", "ImportList "},
+        {"a gzip import answer", Act::Import, {list, gzip}, 2, "не є архівом 7z", "Import "},
     };
     auto w = Open();
     driver.on["frm_IMPORT"] = [](QWidget* dialog) {
@@ -785,35 +813,68 @@ TEST_F(Exchange, ADownloadIsCheckedBeforeAnyOfItIsUnpacked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The list archive of an import that went on to its answer stays, as
+        // any file of Tmp/ does until the launcher's next start.
+        fs::remove_all(install.Path("Tmp"));
+        fs::create_directories(install.Path("Tmp"));
         messages.messages.clear();
         fake.answers = c.answers;
         LogIn();
-        std::atomic<bool> done{false};
-        std::atomic<std::uintmax_t> most{0};
-        std::thread sampler([&] {
-            while (!done) {
-                std::uintmax_t total = 0;
-                std::error_code ec;
-                for (auto it = fs::recursive_directory_iterator(install.Path("Tmp"), ec); !ec && it != fs::recursive_directory_iterator();
-                     it.increment(ec)) {
-                    std::error_code ignored;
-                    if (it->is_regular_file(ignored)) total += it->file_size(ignored);
-                }
-                most = std::max<std::uintmax_t>(most, total);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-        w->findChild<QAction*>(QString::fromLatin1(c.action))->trigger();
-        done = true;
-        sampler.join();
-        EXPECT_LT(most.load(), 1024u * 1024u);
+        vtest::FolderSampler sampler(install.Path("Tmp"));
+        w->Action(c.action)->trigger();
+        EXPECT_LT(sampler.Stop(), smallestBound);
         ASSERT_EQ(MessageNumbers(), std::vector<int>{c.message});
         EXPECT_NE(messages.messages[0].text.find(c.reason), std::string::npos) << messages.messages[0].text;
-        for (const auto& e : fs::directory_iterator(install.Path("Tmp")))
+        EXPECT_EQ(messages.messages[0].text.find("[archive"), std::string::npos) << messages.messages[0].text;
+        for (const auto& e : fs::recursive_directory_iterator(install.Path("Tmp"))) {
             EXPECT_NE(e.path().filename().string().rfind(c.download, 0), 0u) << e.path();
+            EXPECT_FALSE(e.is_directory()) << e.path();  // no private folder left
+        }
         EXPECT_FALSE(fs::exists(install.Path("Data/123456_TRA.xml")));
         EXPECT_EQ(pub_INI::GetIni("Stationdesk", "UpdateFile"), "");
     }
+}
+
+// While a downloaded archive unpacks the transfer window stays, says so and
+// keeps moving; Escape stops the archiver, and neither the download nor
+// anything unpacked from it stays in Tmp/.
+TEST_F(Exchange, TheTransferWindowShowsTheUnpackingAndEscapeStopsIt) {
+    ASSERT_FALSE(vtest::Bombs().sevenZip.empty());
+    // Bounds that 2 GiB stay within, so that only Escape ends the unpacking.
+    pub_INI::SetIni("Stationdesk", "MaxUnpackedMB", "4096");
+    pub_INI::SetIni("Stationdesk", "MaxListMB", "4096");
+    FakeServer fake;
+    pub_INI::SetIni("Stationdesk", "Url", fake.Url());
+    fake.answers = {RenamedBomb(install, "import_list.xml")};
+    auto w = Open();
+    LogIn();
+    QStringList shown;  // the texts of lbl_ACTION while the archive unpacked
+    bool stillOpen = true;
+    driver.on["frm_TRANSFER"] = [&](QWidget* dialog) {
+        auto* transfer = static_cast<frm_TRANSFER*>(dialog);
+        auto* watch = new QTimer(transfer);
+        QObject::connect(watch, &QTimer::timeout, transfer, [&, transfer, watch] {
+            if (!transfer->Unpacking()) return;
+            const QString text = transfer->ActionText();
+            if (shown.isEmpty() || shown.back() != text) shown << text;
+            // Twice a different count of kilobytes: the window follows the
+            // unpacking while it runs.
+            if (shown.size() < 3) return;
+            watch->stop();
+            QTest::keyClick(transfer, Qt::Key_Escape);
+            stillOpen = transfer->isVisible();
+        });
+        watch->start(20);
+    };
+    w->Action(frm_MAIN::Act::Import)->trigger();
+    ASSERT_GE(shown.size(), 3);
+    for (const QString& text : shown) EXPECT_TRUE(text.startsWith("Розпакування архіву: ")) << text.toStdString();
+    EXPECT_FALSE(stillOpen);
+    EXPECT_TRUE(messages.messages.empty());  // cancelled, nothing to tell
+    EXPECT_FALSE(driver.seen.contains("frm_IMPORT"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(install.Path("Tmp"))) left.push_back(e.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // A server that never answers, and one that sends a byte now and then, hold

@@ -45,7 +45,8 @@ bool ServerExchange::Login() {
     return true;
 }
 
-bool ServerExchange::Transfer(int mode, const std::string& path, const std::string& source, const std::string& destination) {
+ServerExchange::Outcome ServerExchange::Transfer(int mode, const std::string& path, const std::string& source,
+                                                 const std::string& destination, UnpackJob* unpack) {
     cls_XMLHTTP_FileTransfer transfer;
     transfer.BaseUrl = pub_INI::GetIni("Stationdesk", "Url");
     transfer.Url = path;
@@ -76,26 +77,30 @@ bool ServerExchange::Transfer(int mode, const std::string& path, const std::stri
     // The login and password go in the request: over plain HTTP only to this
     // machine, unless the administrator has decided otherwise.
     transfer.AllowPlainHttp = pub_INI::GetIni("Stationdesk", "AllowPlainHttp") == "1";
-    frm_TRANSFER window(transfer, mode, m_window);
+    frm_TRANSFER window(transfer, mode, m_window, unpack);
     window.exec();
-    return window.Succeeded();
+    if (window.Succeeded()) return Outcome::Succeeded;
+    return unpack && unpack->Finished() && !window.Cancelled() ? Outcome::Refused : Outcome::Failed;
 }
 
 void ServerExchange::Import() {
     if (!Login()) return;
     const std::string tmp = pub_PATH::TmpPath();
     const std::string archive = tmp + "ImportList " + pub_CONV::FileStamp() + ".7z";
-    if (!Transfer(1, pub_INI::GetIni("Stationdesk", "UrlImportList"), "", archive)) return;
     const std::string listPath = tmp + "import_list.xml";
-    std::string error;
+    UnpackJob unpack([&](vandrel::UnpackWatch& watch, std::string& error) {
+        return TakeImportList(archive, listPath, error, &watch);
+    });
+    const Outcome got = Transfer(1, pub_INI::GetIni("Stationdesk", "UrlImportList"), "", archive, &unpack);
+    std::string error = unpack.Error();
     // A list that cannot be read (or carries a document type) is told, not
     // shown as an empty window.
     ImportList readable;
-    if (!TakeImportList(archive, listPath, error) || !readable.Load(listPath, error)) {
+    if (got != Outcome::Succeeded || !readable.Load(listPath, error)) {
         // What was refused does not wait in Tmp/ for the launcher's next start.
         std::remove(archive.c_str());
         std::remove(listPath.c_str());
-        pub_LANG::ShowReason(8, error);
+        if (got != Outcome::Failed) pub_LANG::ShowReason(8, error);
         return;
     }
     frm_IMPORT window(listPath, [&](const std::vector<std::string>& ticked) {
@@ -103,13 +108,15 @@ void ServerExchange::Import() {
         const std::string forServer = tmp + "ImportListForServer " + stamp + ".7z";
         const std::string answer = tmp + "Import " + stamp + ".7z";
         if (!Pack(listPath, forServer)) return false;
-        if (!Transfer(2, pub_INI::GetIni("Stationdesk", "UrlImport"), forServer, answer)) return false;
         std::vector<std::string> installed;
-        std::string why;
-        if (!InstallStations(answer, pub_PATH::DataPath(), tmp, ticked, installed, why)) {
+        UnpackJob install([&](vandrel::UnpackWatch& watch, std::string& why) {
+            return InstallStations(answer, pub_PATH::DataPath(), tmp, ticked, installed, why, &watch);
+        });
+        const Outcome got = Transfer(2, pub_INI::GetIni("Stationdesk", "UrlImport"), forServer, answer, &install);
+        if (got != Outcome::Succeeded) {
             std::remove(answer.c_str());
             // Of the import window, which is open.
-            pub_LANG::ShowReason(2, why);
+            if (got == Outcome::Refused) pub_LANG::ShowReason(2, install.Error());
             return false;
         }
         emit StationsInstalled();
@@ -124,21 +131,23 @@ void ServerExchange::Export(const std::string& code, const std::string& nodeText
     const std::string archive = pub_PATH::TmpPath() + "Export " + pub_CONV::FileStamp() + ".7z";
     // The document goes as it is on disk, whatever its lock flag says.
     if (!Pack(pub_PATH::StationFilePath(code), archive)) return;
-    if (!Transfer(2, pub_INI::GetIni("Stationdesk", "UrlExport"), archive, "")) return;
+    if (Transfer(2, pub_INI::GetIni("Stationdesk", "UrlExport"), archive, "") != Outcome::Succeeded) return;
     pub_LANG::ShowMessage(3, nodeText);
 }
 
 void ServerExchange::Update() {
     if (!Login()) return;
     const std::string archive = pub_PATH::TmpPath() + "Update " + pub_CONV::FileStamp() + ".7z";
-    if (!Transfer(1, pub_INI::GetIni("Stationdesk", "UrlUpdate"), "", archive)) return;
     // Checked as it arrives, so that what would be refused at the next start
     // is refused now and never announced.
-    std::string refused;
     const std::string base = pub_PATH::BasePath();
-    if (!vandrel::update::Check(archive, base, base + vandrel::update::kPublicKeyFile, refused)) {
+    UnpackJob check([&](vandrel::UnpackWatch& watch, std::string& refused) {
+        return vandrel::update::Check(archive, base, base + vandrel::update::kPublicKeyFile, refused, &watch);
+    });
+    const Outcome got = Transfer(1, pub_INI::GetIni("Stationdesk", "UrlUpdate"), "", archive, &check);
+    if (got != Outcome::Succeeded) {
         std::remove(archive.c_str());
-        pub_LANG::ShowReason(7, refused);
+        if (got == Outcome::Refused) pub_LANG::ShowReason(7, check.Error());
         return;
     }
     pub_INI::SetIni("Stationdesk", "UpdateFile", archive);

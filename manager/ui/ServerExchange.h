@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CredentialStore.h"
+#include "UnpackJob.h"
 
 #include <QObject>
 
@@ -37,8 +38,15 @@ signals:
     void StationsInstalled();
 
 private:
-    // Runs one request in the transfer window; true when it succeeded.
-    bool Transfer(int mode, const std::string& path, const std::string& source, const std::string& destination);
+    enum class Outcome {
+        Succeeded,
+        Failed,   // told by the transfer window, or cancelled
+        Refused,  // the unpacking refused the answer: its reason is the job's Error()
+    };
+    // Runs one request in the transfer window and then, when given, the
+    // unpacking of its answer while the window stays open.
+    Outcome Transfer(int mode, const std::string& path, const std::string& source, const std::string& destination,
+                     UnpackJob* unpack = nullptr);
     // Packs `file` into `archive`; false after a message when the archiver failed.
     bool Pack(const std::string& file, const std::string& archive);
 

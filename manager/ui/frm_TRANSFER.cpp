@@ -17,8 +17,8 @@ using vandrel::Q;
 
 namespace manager {
 
-frm_TRANSFER::frm_TRANSFER(cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent)
-    : QDialog(parent), m_transfer(transfer), m_mode(mode) {
+frm_TRANSFER::frm_TRANSFER(cls_XMLHTTP_FileTransfer& transfer, int mode, QWidget* parent, UnpackJob* unpack)
+    : QDialog(parent), m_transfer(transfer), m_mode(mode), m_unpack(unpack) {
     setObjectName(QStringLiteral("frm_TRANSFER"));
     // No close box: the request ends by itself or by "Перервати".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -79,8 +79,15 @@ QString frm_TRANSFER::ActionText() const { return m_action->text(); }
 
 void frm_TRANSFER::Cancel() {
     if (!m_running) return;
-    m_cancelled = true;
-    m_transfer.Abort();
+    if (m_unpacking) {
+        // The archiver is killed and its folder removed; an unpacking that
+        // ended just before counts as it ended.
+        m_unpack->Stop();
+        m_cancelled = !m_unpack->Succeeded();
+    } else {
+        m_cancelled = true;
+        m_transfer.Abort();
+    }
     Finish();
 }
 
@@ -91,7 +98,8 @@ void frm_TRANSFER::reject() {
 
 void frm_TRANSFER::Tick() {
     setWindowTitle(CaptionAfter(m_caption, m_clock.isValid() ? m_clock.elapsed() / 1000 : 0));
-    UpdateStatus(m_transfer.ReadyState());
+    if (m_unpacking) ShowUnpacked();
+    else UpdateStatus(m_transfer.ReadyState());
     const int now = VisiblePicture();
     if (now >= 0) m_pictures[static_cast<std::size_t>(now)]->hide();
     m_pictures[static_cast<std::size_t>((now + 1) % static_cast<int>(m_pictures.size()))]->show();
@@ -114,6 +122,12 @@ void frm_TRANSFER::UpdateStatus(int state) {
     else
         text = pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(" + std::to_string(state) + ")");
     m_action->setText(Q(text));
+}
+
+void frm_TRANSFER::ShowUnpacked() {
+    const std::int64_t kilobytes = (m_unpack->Written() + 1023) / 1024;
+    m_action->setText(Q(pub_LANG::FillMessageText(pub_LANG::ControlText(m_form.Name(), "lbl_ACTION(unpack)"),
+                                                  vandrel::number::Integer(kilobytes), "")));
 }
 
 void frm_TRANSFER::showEvent(QShowEvent* event) {
@@ -148,7 +162,20 @@ void frm_TRANSFER::Run() {
 }
 
 void frm_TRANSFER::Poll() {
-    if (m_transfer.Step(0)) Finish();
+    if (m_unpacking) {
+        ShowUnpacked();
+        if (m_unpack->Finished()) Finish();
+        return;
+    }
+    if (!m_transfer.Step(0)) return;
+    if (m_unpack && m_transfer.Successfull()) {
+        // The answer is in; the window stays while it is unpacked.
+        m_unpacking = true;
+        m_unpack->Start();
+        ShowUnpacked();
+        return;
+    }
+    Finish();
 }
 
 namespace {
@@ -213,7 +240,8 @@ void frm_TRANSFER::Finish() {
     m_poll.stop();
     m_running = false;
     m_timer.stop();
-    if (!m_cancelled) ShowFailure();
+    // A refused unpacking is the caller's to tell, with its reason.
+    if (!m_cancelled && !m_unpacking) ShowFailure();
     m_transfer.OnStateChange = nullptr;
     done(Succeeded() ? QDialog::Accepted : QDialog::Rejected);
 }

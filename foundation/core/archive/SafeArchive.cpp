@@ -7,10 +7,13 @@
 #include "pub_PATH.h"
 #include "pub_SHELL.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QUuid>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -50,6 +53,24 @@ std::int64_t UnpackedSizeLimit() { return SizeLimitSetting("MaxUnpackedMB", 1024
 std::int64_t StationFileLimit() { return SizeLimitSetting("MaxStationMB", 64); }
 std::int64_t ListFileLimit() { return SizeLimitSetting("MaxListMB", 8); }
 
+SizeCap UnpackedSizeCap() { return {UnpackedSizeLimit(), reason::kArchiveTooLarge}; }
+SizeCap StationFileCap() { return {StationFileLimit(), reason::kArchiveStationTooLarge}; }
+SizeCap ListFileCap() { return {ListFileLimit(), reason::kArchiveListTooLarge}; }
+
+std::string CapRefusal(const SizeCap& cap, const std::string& what) {
+    const std::int64_t megabyte = 1024 * 1024;
+    const std::string mb = number::Integer(cap.bytes / megabyte);
+    const std::string bound = cap.bytes % megabyte == 0 ? mb + " MB" : number::Integer(cap.bytes) + " bytes";
+    return reason::Tagged(cap.tag, what + " unpacks to more than " + bound, mb);
+}
+
+bool Is7zFile(const std::string& file) {
+    static const char kSignature[6] = {'7', 'z', '\xBC', '\xAF', '\x27', '\x1C'};
+    char head[6] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(head, sizeof head) && std::equal(head, head + 6, kSignature);
+}
+
 std::string PrivateFolder(const std::string& parent, const std::string& prefix) {
     return pub_PATH::StripTrailingSlash(parent) + "/" + prefix + " " + pub_CONV::FileStamp() + " " +
            QUuid::createUuid().toString(QUuid::Id128).left(8).toStdString();
@@ -57,7 +78,13 @@ std::string PrivateFolder(const std::string& parent, const std::string& prefix) 
 
 bool ListArchive(const std::string& archive, std::vector<ArchiveEntry>& entries, std::string& error) {
     entries.clear();
-    const pub_SHELL::CommandLine command{pub_PATH::ArchiverPath(), {"l", "-slt", "-ba", archive}, {}};
+    // The archiver would open a gzip, whose size is whatever its last four
+    // bytes claim, or any other type it knows: only 7z is handed to it.
+    if (!Is7zFile(archive)) {
+        error = reason::Tagged(reason::kArchiveWrongType, "The file is not a 7z archive: " + archive);
+        return false;
+    }
+    const pub_SHELL::CommandLine command{pub_PATH::ArchiverPath(), {"l", "-t7z", "-slt", "-ba", archive}, {}};
     std::string output;
     if (pub_SHELL::RunAndCapture(command, output) != 0) {
         error = reason::Tagged(reason::kArchiveUnreadable, "The file is not a 7z archive that can be read");
@@ -119,8 +146,8 @@ unsigned long long DeclaredSize(const std::vector<ArchiveEntry>& entries) {
     return total;
 }
 
-ListingCheck ExpectFiles(std::function<bool(const std::string& name)> expected, std::int64_t maxFileBytes) {
-    return [expected = std::move(expected), maxFileBytes](const std::vector<ArchiveEntry>& entries, std::string& error) {
+ListingCheck ExpectFiles(std::function<bool(const std::string& name)> expected) {
+    return [expected = std::move(expected)](const std::vector<ArchiveEntry>& entries, std::string& error) {
         std::vector<std::string> names;
         for (const ArchiveEntry& e : entries) {
             if (e.folder) continue;
@@ -129,30 +156,144 @@ ListingCheck ExpectFiles(std::function<bool(const std::string& name)> expected, 
                 error = reason::Tagged(reason::kArchiveUnexpected, "The archive holds a file that is not expected here: " + e.path);
                 return false;
             }
-            if (e.size > static_cast<unsigned long long>(maxFileBytes)) {
-                error = reason::Tagged(reason::kArchiveFileTooLarge,
-                                       e.path + " unpacks to more than " + number::Integer(maxFileBytes / (1024 * 1024)) + " MB");
-                return false;
-            }
             names.push_back(name);
         }
         return true;
     };
 }
 
-bool ExtractMembers(const std::string& archive, const std::string& folder, const std::vector<std::string>& names,
-                    std::string& error) {
+namespace {
+
+bool MakeFolder(const std::string& folder, std::string& error) {
     std::error_code ec;
-    if (fs::exists(folder, ec) || !fs::create_directories(folder, ec)) {
+    if (fs::exists(fs::symlink_status(folder, ec)) || !fs::create_directories(folder, ec)) {
         error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folder " + folder);
         return false;
     }
-    // -spd: the names are names, not wildcards; "--" ends the switches, so
+    return true;
+}
+
+// One member through the archiver's standard output into `target`, which
+// must not exist yet (so that nothing is written through a link or over a
+// file written before). The child is killed the moment the bytes it sent
+// would pass a bound or the watcher asks to stop.
+bool StreamMember(const std::string& archive, const ArchiveMember& member, const std::string& target,
+                  const SizeCap& total, std::int64_t& written, std::string& error, UnpackWatch* watch) {
+    QFile out(QString::fromStdString(target));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        error = reason::Tagged(reason::kArchiveUnsafe, "The archive unpacks two files to " + member.target);
+        return false;
+    }
+    QProcess child;
+    child.setProgram(QString::fromStdString(pub_PATH::ArchiverPath()));
+    // -spd: the name is a name, not a wildcard; "--" ends the switches, so
     // that no name is read as one.
-    std::vector<std::string> args{"x", archive, "-spd", "-aoa", "-o" + pub_PATH::StripTrailingSlash(folder), "--"};
-    args.insert(args.end(), names.begin(), names.end());
-    if (pub_SHELL::RunAndWait(pub_SHELL::CommandLine{pub_PATH::ArchiverPath(), args, {}}) != 0) {
-        error = reason::Tagged(reason::kArchiveFailed, "The archiver could not unpack the archive");
+    child.setArguments({"x", "-so", "-t7z", "-spd", "-y", QString::fromStdString(archive), "--",
+                        QString::fromStdString(member.path)});
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.start(QIODevice::ReadOnly);
+    if (!child.waitForStarted(-1)) {
+        error = reason::Tagged(reason::kArchiveFailed, "The archiver cannot be started: " + pub_PATH::ArchiverPath());
+        return false;
+    }
+    auto refuse = [&](std::string why) {
+        child.kill();
+        child.waitForFinished(-1);
+        error = std::move(why);
+        return false;
+    };
+    std::int64_t fileBytes = 0;
+    for (;;) {
+        if (watch && watch->stop) return refuse(reason::Tagged(reason::kArchiveCancelled, "Unpacking stopped"));
+        const QByteArray chunk = child.read(1 << 16);
+        if (chunk.isEmpty()) {
+            if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0) break;
+            // A short wait, so that a stop is seen soon.
+            child.waitForReadyRead(50);
+            continue;
+        }
+        // Counted before they are written: no file and no folder ever holds
+        // more than its bound.
+        fileBytes += chunk.size();
+        if (fileBytes > member.cap.bytes) return refuse(CapRefusal(member.cap, member.path));
+        if (written + chunk.size() > total.bytes) return refuse(CapRefusal(total, "The archive"));
+        if (out.write(chunk) != chunk.size())
+            return refuse(reason::Tagged(reason::kFileWrite, "Cannot write " + target + ": " + out.errorString().toStdString()));
+        written += chunk.size();
+        if (watch) watch->written = written;
+    }
+    child.waitForFinished(-1);
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return refuse(reason::Tagged(reason::kFileWrite, "Cannot write " + target + ": " + out.errorString().toStdString()));
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        error = reason::Tagged(reason::kArchiveFailed, "The archiver could not unpack " + member.path + " (exit code " +
+                                                           number::Integer(child.exitCode()) + ")");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ExtractBounded(const std::string& archive, const std::string& folder, const std::vector<ArchiveMember>& members,
+                    const SizeCap& total, std::string& error, UnpackWatch* watch) {
+    if (!Is7zFile(archive)) {
+        error = reason::Tagged(reason::kArchiveWrongType, "The file is not a 7z archive: " + archive);
+        return false;
+    }
+    if (!MakeFolder(folder, error)) return false;
+    std::int64_t written = 0;
+    for (const ArchiveMember& m : members) {
+        std::error_code ec;
+        const fs::path target = fs::path(folder) / m.target;
+        fs::create_directories(target.parent_path(), ec);
+        bool refused = true;
+        if (ec) error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folder of " + m.target);
+        else if (pub_PATH::IsThroughLinkBelow(target.string(), folder))
+            error = reason::Tagged(reason::kArchiveUnsafe, "The archive would write through a link: " + m.target);
+        else refused = !StreamMember(archive, m, target.string(), total, written, error, watch);
+        if (refused) {
+            // What was written of a refused archive does not wait anywhere.
+            fs::remove_all(folder, ec);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UnpackPrivately(const std::string& archive, const std::string& folder, std::vector<ArchiveEntry>& entries,
+                     std::string& error, const UnpackOptions& options) {
+    if (!ListArchive(archive, entries, error)) return false;
+    if (options.check && !options.check(entries, error)) return false;
+    const SizeCap total = options.total.bytes < 0 ? UnpackedSizeCap()
+                                                  : SizeCap{options.total.bytes, options.total.tag ? options.total.tag : reason::kArchiveTooLarge};
+    std::vector<ArchiveMember> members;
+    for (const ArchiveEntry& e : entries) {
+        if (e.folder) continue;
+        const SizeCap cap = options.fileCap ? options.fileCap(e) : total;
+        if (e.size > static_cast<unsigned long long>(cap.bytes)) {
+            error = CapRefusal(cap, e.path);
+            return false;
+        }
+        const std::string target = options.keepPaths ? e.path : e.path.substr(e.path.find_last_of("/\\") + 1);
+        members.push_back({e.path, target, cap});
+    }
+    // What the listing declares refuses early and cheaply; it bounds nothing.
+    if (DeclaredSize(entries) > static_cast<unsigned long long>(total.bytes)) {
+        error = CapRefusal(total, "The archive");
+        return false;
+    }
+    if (!ExtractBounded(archive, folder, members, total, error, options.watch)) return false;
+    // Folders of the archive, kept only where the paths are.
+    std::error_code ec;
+    if (options.keepPaths)
+        for (auto e = entries.begin(); !ec && e != entries.end(); ++e)
+            if (e->folder) fs::create_directories(fs::path(folder) / e->path, ec);
+    if (ec) {
+        error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folders of the archive in " + folder);
+        fs::remove_all(folder, ec);
         return false;
     }
     return true;
@@ -161,35 +302,11 @@ bool ExtractMembers(const std::string& archive, const std::string& folder, const
 bool UnpackPrivately(const std::string& archive, const std::string& folder, bool keepPaths,
                      std::vector<ArchiveEntry>& entries, std::string& error, std::int64_t maxUnpackedBytes,
                      const ListingCheck& check) {
-    if (!ListArchive(archive, entries, error)) return false;
-    if (check && !check(entries, error)) return false;
-    const std::int64_t limit = maxUnpackedBytes < 0 ? UnpackedSizeLimit() : maxUnpackedBytes;
-    if (DeclaredSize(entries) > static_cast<unsigned long long>(limit)) {
-        error = reason::Tagged(reason::kArchiveTooLarge,
-                               "The archive unpacks to more than " + number::Integer(limit / (1024 * 1024)) + " MB");
-        return false;
-    }
-    std::error_code ec;
-    if (fs::exists(folder, ec) || !fs::create_directories(folder, ec)) {
-        error = reason::Tagged(reason::kArchiveFailed, "Cannot make the folder " + folder);
-        return false;
-    }
-    if (pub_SHELL::ExtractArchive(archive, folder, keepPaths ? "x" : "e") != 0) {
-        error = reason::Tagged(reason::kArchiveFailed, "The archiver could not unpack the archive");
-        return false;
-    }
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const auto status = it->symlink_status(ec);
-        if (!fs::is_regular_file(status) && !fs::is_directory(status)) {
-            error = reason::Tagged(reason::kArchiveUnsafe, "The archive unpacked something that is neither a file nor a folder: " + it->path().string());
-            return false;
-        }
-    }
-    if (ec) {
-        error = reason::Tagged(reason::kArchiveFailed, "Cannot read the unpacked folder " + folder);
-        return false;
-    }
-    return true;
+    UnpackOptions options;
+    options.keepPaths = keepPaths;
+    options.total = {maxUnpackedBytes, reason::kArchiveTooLarge};
+    options.check = check;
+    return UnpackPrivately(archive, folder, entries, error, options);
 }
 
 FolderRemoval::~FolderRemoval() {

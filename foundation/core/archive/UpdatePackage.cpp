@@ -180,7 +180,10 @@ bool MakePackage(const std::string& folder, const std::string& secretKeyFile, co
     std::error_code ec;
     fs::remove(archive, ec);
     const std::string absolute = fs::absolute(archive).string();
-    if (pub_SHELL::RunAndWait(pub_SHELL::CommandLine{pub_PATH::ArchiverPath(), {"a", "-t7z", absolute, "."}, folder}) != 0 ||
+    // Not solid: each file is taken from the archive on its own when the
+    // update is unpacked, and in a solid block that would unpack all the
+    // files before it again.
+    if (pub_SHELL::RunAndWait(pub_SHELL::CommandLine{pub_PATH::ArchiverPath(), {"a", "-t7z", "-ms=off", absolute, "."}, folder}) != 0 ||
         pub_SHELL::RunAndWait(pub_SHELL::CommandLine{pub_PATH::ArchiverPath(), {"a", "-t7z", absolute, kManifest, kSignature}, metaDir}) != 0) {
         error = "The archiver could not pack the update";
         return false;
@@ -384,7 +387,7 @@ bool ListingMatches(const std::vector<ArchiveEntry>& entries, const std::map<std
 // whose every file is in place is no refusal: `staged.installed` says so and
 // nothing is unpacked.
 bool Stage(const std::string& archive, const std::string& base, const std::string& publicKeyFile, Staged& staged,
-           bool acceptInstalled, std::string& error) {
+           bool acceptInstalled, std::string& error, UnpackWatch* watch = nullptr) {
     if (!Init(error)) return false;
     std::string keyText;
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
@@ -409,7 +412,12 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
     }
     const std::string metaFolder = staged.folder + ".manifest";
     const FolderRemoval metaCleanup(metaFolder);
-    if (!ExtractMembers(archive, metaFolder, {kManifest, kSignature}, error)) return false;
+    // Bounded by what they really unpack to, whatever the listing said.
+    const SizeCap manifestCap{static_cast<std::int64_t>(kMaxManifestBytes), reason::kUpdateUnsigned};
+    const SizeCap signatureCap{static_cast<std::int64_t>(kMaxSignatureBytes), reason::kUpdateUnsigned};
+    if (!ExtractBounded(archive, metaFolder, {{kManifest, kManifest, manifestCap}, {kSignature, kSignature, signatureCap}},
+                        {manifestCap.bytes + signatureCap.bytes, reason::kUpdateUnsigned}, error, watch))
+        return false;
 
     std::string manifest, sigText;
     unsigned char sig[crypto_sign_BYTES];
@@ -437,13 +445,21 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
         return false;
     }
     if (!ListingMatches(entries, staged.listed, error)) return false;
-    // The sizes just compared are the ones the archiver unpacks to, so the
-    // whole of it is bounded by the signed manifest as well.
-    if (!UnpackPrivately(archive, staged.folder, true, entries, error, -1,
-                         [&](const std::vector<ArchiveEntry>& again, std::string& why) {
-                             return ListingMatches(again, staged.listed, why);
-                         }))
-        return false;
+    // Every file is bounded by the size its signed manifest gives, counted
+    // as it is written, and the whole by MaxUnpackedMB.
+    UnpackOptions options;
+    options.keepPaths = true;
+    options.check = [&](const std::vector<ArchiveEntry>& again, std::string& why) {
+        return ListingMatches(again, staged.listed, why);
+    };
+    options.fileCap = [&](const ArchiveEntry& file) {
+        if (file.path == kManifest) return manifestCap;
+        if (file.path == kSignature) return signatureCap;
+        const auto it = staged.listed.find(file.path);
+        return SizeCap{it == staged.listed.end() ? 0 : static_cast<std::int64_t>(it->second.size), reason::kUpdateDamaged};
+    };
+    options.watch = watch;
+    if (!UnpackPrivately(archive, staged.folder, entries, error, options)) return false;
     for (const std::string& rel : FilesBelow(staged.folder)) {
         if (rel == kManifest || rel == kSignature) continue;
         const auto it = staged.listed.find(rel);
@@ -474,12 +490,12 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
 }  // namespace
 
 bool Check(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
-           std::string& error) {
+           std::string& error, UnpackWatch* watch) {
     const std::string base = pub_PATH::StripTrailingSlash(baseFolder);
     Staged staged;
     staged.folder = PrivateFolder(base + "/Tmp", "Update check");
     const FolderRemoval cleanup(staged.folder);
-    return Stage(archive, base, publicKeyFile, staged, false, error);
+    return Stage(archive, base, publicKeyFile, staged, false, error, watch);
 }
 
 bool Apply(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,

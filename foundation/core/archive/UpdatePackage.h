@@ -4,7 +4,8 @@
 // MANIFEST.sig, an Ed25519 signature of the manifest. Of an archive that
 // arrives, the listing is read first and only the manifest and its signature
 // are unpacked; the rest is unpacked once the signature verifies and the
-// listing holds exactly the files of the manifest, of the sizes it gives.
+// listing holds exactly the files of the manifest, of the sizes it gives,
+// and no file may unpack to a byte more than its manifest gives.
 // An installation applies an update only when the signature verifies against
 // its public key (`update_key.pub` in the installation folder, trusted only
 // while nobody but the administrator or the folder's owner can change it:
@@ -18,6 +19,10 @@
 
 #include <map>
 #include <string>
+
+namespace vandrel {
+struct UnpackWatch;
+}
 
 namespace vandrel::update {
 
@@ -35,9 +40,10 @@ bool MakePackage(const std::string& folder, const std::string& secretKeyFile, co
 
 // Unpacks `archive` into a private folder of `baseFolder`'s Tmp/ and makes
 // every check of Apply without changing the installation; the private
-// folder is removed again. For an update as it arrives from the server.
+// folder is removed again. For an update as it arrives from the server;
+// `watch` may stop it from another thread.
 bool Check(const std::string& archive, const std::string& baseFolder, const std::string& publicKeyFile,
-           std::string& error);
+           std::string& error, UnpackWatch* watch = nullptr);
 
 // Checks the update as Check does and only then moves its files into
 // `baseFolder`, all or nothing: a file it replaces is kept aside until every

@@ -131,7 +131,9 @@ int RunAndCapture(const CommandLine& command, std::string& output) { return Run(
 int RunAndWait(const std::string& commandLine, bool hidden) { return RunAndWait(CommandLine::Parse(commandLine), hidden); }
 
 CommandLine ExtractCommand(const std::string& archive, const std::string& folder, const std::string& command) {
-    return {pub_PATH::ArchiverPath(), {command, archive, "-aoa", "-o" + pub_PATH::StripTrailingSlash(folder)}, {}};
+    // The type is always told: the archiver would otherwise open anything it
+    // knows, a gzip whose sizes are whatever its trailer claims among them.
+    return {pub_PATH::ArchiverPath(), {command, "-t7z", archive, "-aoa", "-o" + pub_PATH::StripTrailingSlash(folder)}, {}};
 }
 
 CommandLine PackCommand(const std::string& file, const std::string& archive) {

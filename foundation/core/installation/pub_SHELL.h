@@ -68,7 +68,9 @@ StartResult RunToEnd(const CommandLine& command, int* startError = nullptr);
 int RunAndCapture(const CommandLine& command, std::string& output);
 
 // The archiver's command lines: `command` is "e" (every file into the folder,
-// stored paths ignored) or "x" (with the stored paths).
+// stored paths ignored) or "x" (with the stored paths). Both force the 7z
+// type. What comes from outside is unpacked by SafeArchive, which bounds
+// what is written, never by ExtractArchive.
 CommandLine ExtractCommand(const std::string& archive, const std::string& folder, const std::string& command);
 CommandLine PackCommand(const std::string& file, const std::string& archive);
 int ExtractArchive(const std::string& archive, const std::string& folder, const std::string& command,

@@ -8,7 +8,8 @@
 
 namespace pub_LANG {
 
-// ReasonText of `tagged` with the %1 of its REASON filled with `value`.
+// ReasonText of `tagged` with the %1 of its REASON filled with `value`, or
+// with the value its tag carries when `value` is empty.
 std::string ReasonText(const std::string& tagged, const std::string& value);
 // The technical text of a tagged reason for the details: the REASON
 // "detail" with the text as %1; empty for an untagged text or one whose tag

@@ -4,13 +4,36 @@ namespace vandrel::reason {
 
 std::string Tagged(const char* tag, const std::string& detail) { return std::string("[") + tag + "] " + detail; }
 
-std::pair<std::string, std::string> Split(const std::string& text) {
+std::string Tagged(const char* tag, const std::string& detail, const std::string& value) {
+    return std::string("[") + tag + "=" + value + "] " + detail;
+}
+
+namespace {
+
+// The text between "[" and "] ", with its value; empty when untagged.
+std::string Bracket(const std::string& text) {
     if (text.size() > 2 && text.front() == '[') {
         const auto close = text.find("] ");
-        if (close != std::string::npos && text.find_first_of(" [", 1) > close)
-            return {text.substr(1, close - 1), text.substr(close + 2)};
+        if (close != std::string::npos && text.find_first_of(" [", 1) > close) return text.substr(1, close - 1);
     }
-    return {std::string(), text};
+    return {};
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> Split(const std::string& text) {
+    const std::string bracket = Bracket(text);
+    if (bracket.empty()) return {std::string(), text};
+    return {bracket.substr(0, bracket.find('=')), text.substr(bracket.size() + 3)};
+}
+
+std::string Value(const std::string& text) {
+    const std::string bracket = Bracket(text);
+    const auto equals = bracket.find('=');
+    if (equals == std::string::npos) return {};
+    const std::string value = bracket.substr(equals + 1);
+    // Only a number: the text may come back from a file.
+    return value.find_first_not_of("0123456789") == std::string::npos ? value : std::string();
 }
 
 const char* TagOf(const XmlError& error) {

@@ -6,7 +6,9 @@
 // 1024 MB". The windows never show the tag or put the English text first:
 // pub_LANG::ReasonText() turns the tag into the reason of the language file
 // (a REASON element of its PUBLIC section, by NAME) and lets the technical
-// text follow. Tags are the constants below and nothing else.
+// text follow. Tags are the constants below and nothing else. A tag may
+// carry a value, "[archive.too_large=64] ...", that its REASON shows as %1
+// (the bound that was reached, in megabytes).
 #pragma once
 
 #include "Xml.h"
@@ -17,13 +19,22 @@
 namespace vandrel::reason {
 
 inline constexpr const char* kArchiveUnreadable = "archive.unreadable";
+// The file does not even begin as a 7z archive (a gzip, a zip, a page of
+// text): it is never handed to the archiver as anything else.
+inline constexpr const char* kArchiveWrongType = "archive.wrong_type";
 inline constexpr const char* kArchiveUnsafe = "archive.unsafe";
 inline constexpr const char* kArchiveTooLarge = "archive.too_large";
 inline constexpr const char* kArchiveFailed = "archive.failed";
 // Found on an archive's listing, before any of it is unpacked: a file that
-// has no place in an archive of its kind, or one above the bound of its kind.
+// has no place in an archive of its kind.
 inline constexpr const char* kArchiveUnexpected = "archive.unexpected";
-inline constexpr const char* kArchiveFileTooLarge = "archive.file_too_large";
+// A file of its kind above the bound of that kind (MaxStationMB, MaxListMB),
+// by its listing or by the bytes it really unpacked to; the value is the
+// bound in megabytes, as is that of kArchiveTooLarge (MaxUnpackedMB).
+inline constexpr const char* kArchiveStationTooLarge = "archive.station_too_large";
+inline constexpr const char* kArchiveListTooLarge = "archive.list_too_large";
+// The user stopped the unpacking.
+inline constexpr const char* kArchiveCancelled = "archive.cancelled";
 inline constexpr const char* kUpdateNoKey = "update.no_key";
 // The key is there, but others than the administrator or the owner of the
 // installation could have put it there or changed it.
@@ -75,9 +86,13 @@ inline constexpr const char* kNetRead = "net.read";    // the file to send could
 
 // "[tag] detail".
 std::string Tagged(const char* tag, const std::string& detail);
-// The tag and the detail of a text made by Tagged; an untagged text gives
-// an empty tag and the whole text.
+// "[tag=value] detail"; `value` is digits.
+std::string Tagged(const char* tag, const std::string& detail, const std::string& value);
+// The tag (without its value) and the detail of a text made by Tagged; an
+// untagged text gives an empty tag and the whole text.
 std::pair<std::string, std::string> Split(const std::string& text);
+// The value of a tagged text; empty when its tag carries none.
+std::string Value(const std::string& text);
 // The tag of an error of the XML services.
 const char* TagOf(const XmlError& error);
 // An error of the XML services as a tagged text.

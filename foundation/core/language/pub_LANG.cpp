@@ -187,7 +187,7 @@ std::string ReasonText(const std::string& tagged) { return ReasonText(tagged, st
 
 std::string ReasonText(const std::string& tagged, const std::string& value) {
     const xmlNodePtr entry = ReasonEntry(vandrel::reason::Split(tagged).first);
-    return entry ? FillMessageText(LangText(entry), value, "") : tagged;
+    return entry ? FillMessageText(LangText(entry), value.empty() ? vandrel::reason::Value(tagged) : value, "") : tagged;
 }
 
 std::string ReasonDetails(const std::string& tagged) {

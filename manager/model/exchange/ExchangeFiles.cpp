@@ -81,14 +81,17 @@ bool ImportList::SaveChoice(const std::string& path, const std::vector<std::stri
     return vandrel::WriteFileAtomic(path, bytes, &error);
 }
 
-bool TakeImportList(const std::string& archive, const std::string& listPath, std::string& error) {
+bool TakeImportList(const std::string& archive, const std::string& listPath, std::string& error,
+                    vandrel::UnpackWatch* watch) {
     const std::string folder = vandrel::PrivateFolder(fs::path(listPath).parent_path().string(), "ImportList");
     const vandrel::FolderRemoval cleanup(folder);
     std::vector<vandrel::ArchiveEntry> entries;
     // The list and nothing else, and no larger than a list can be.
-    const auto onlyTheList =
-        vandrel::ExpectFiles([](const std::string& name) { return name == "import_list.xml"; }, vandrel::ListFileLimit());
-    if (!vandrel::UnpackPrivately(archive, folder, false, entries, error, -1, onlyTheList)) return false;
+    vandrel::UnpackOptions options;
+    options.check = vandrel::ExpectFiles([](const std::string& name) { return name == "import_list.xml"; });
+    options.fileCap = [cap = vandrel::ListFileCap()](const vandrel::ArchiveEntry&) { return cap; };
+    options.watch = watch;
+    if (!vandrel::UnpackPrivately(archive, folder, entries, error, options)) return false;
     const std::string unpacked = folder + "/import_list.xml";
     if (!fs::is_regular_file(fs::symlink_status(unpacked))) {
         error = reason::Tagged(reason::kAnswerNoList, "The archive holds no import_list.xml");
@@ -104,7 +107,8 @@ bool TakeImportList(const std::string& archive, const std::string& listPath, std
 }
 
 bool InstallStations(const std::string& archive, const std::string& dataFolder, const std::string& tmpFolder,
-                     const std::vector<std::string>& wanted, std::vector<std::string>& installed, std::string& error) {
+                     const std::vector<std::string>& wanted, std::vector<std::string>& installed, std::string& error,
+                     vandrel::UnpackWatch* watch) {
     installed.clear();
     const std::string folder = vandrel::PrivateFolder(tmpFolder, "Import");
     const vandrel::FolderRemoval cleanup(folder);
@@ -115,8 +119,11 @@ bool InstallStations(const std::string& archive, const std::string& dataFolder, 
         const std::string code = pub_PATH::CodeFromFileName(name);
         return !code.empty() && name == code + "_TRA.xml" && std::find(wanted.begin(), wanted.end(), code) != wanted.end();
     };
-    const auto onlyTheAsked = vandrel::ExpectFiles(askedFor, vandrel::StationFileLimit());
-    if (!vandrel::UnpackPrivately(archive, folder, false, entries, error, -1, onlyTheAsked)) return false;
+    vandrel::UnpackOptions options;
+    options.check = vandrel::ExpectFiles(askedFor);
+    options.fileCap = [cap = vandrel::StationFileCap()](const vandrel::ArchiveEntry&) { return cap; };
+    options.watch = watch;
+    if (!vandrel::UnpackPrivately(archive, folder, entries, error, options)) return false;
 
     std::vector<std::pair<std::string, std::string>> moves;  // unpacked file, code
     for (const auto& e : fs::directory_iterator(folder)) {

@@ -6,6 +6,10 @@
 
 #include "Xml.h"
 
+namespace vandrel {
+struct UnpackWatch;
+}
+
 #include <string>
 #include <vector>
 
@@ -36,20 +40,25 @@ private:
 
 // Unpacks the downloaded import list archive privately and takes from it
 // only import_list.xml, which it writes to `listPath`. An archive that holds
-// any other file, or a list above ListFileLimit(), is refused on its listing
-// before anything is unpacked.
-bool TakeImportList(const std::string& archive, const std::string& listPath, std::string& error);
+// any other file is refused on its listing before anything is unpacked; a
+// list above ListFileLimit() is refused on its listing or, at the latest,
+// when the bytes it unpacks to reach the bound. `watch` may stop it from
+// another thread.
+bool TakeImportList(const std::string& archive, const std::string& listPath, std::string& error,
+                    vandrel::UnpackWatch* watch = nullptr);
 
 // Unpacks the server's answer into a private folder of `tmpFolder` and moves
 // its station documents into `dataFolder`, replacing those of the same names.
-// An answer that holds a file other than the documents of `wanted`, or one
-// above StationFileLimit(), is refused on its listing before anything is
-// unpacked.
+// An answer that holds a file other than the documents of `wanted` is
+// refused on its listing before anything is unpacked; a document above
+// StationFileLimit() on its listing or, at the latest, when the bytes it
+// unpacks to reach the bound.
 // Every file of the answer must be named like a station document, be one, be
 // of the station its name gives, and be one of `wanted`; a local document
 // that an editor holds locked is not replaced. Otherwise nothing at all is
 // moved. `installed` gets the codes moved in.
 bool InstallStations(const std::string& archive, const std::string& dataFolder, const std::string& tmpFolder,
-                     const std::vector<std::string>& wanted, std::vector<std::string>& installed, std::string& error);
+                     const std::vector<std::string>& wanted, std::vector<std::string>& installed, std::string& error,
+                     vandrel::UnpackWatch* watch = nullptr);
 
 }  // namespace manager
