@@ -134,6 +134,8 @@ bool ParseArchiveListing(const std::string& output, std::vector<ArchiveEntry>& e
                     error = reason::Tagged(reason::kArchiveUnsafe, "The archive holds a link or a device: " + current.path);
                     return false;
                 }
+                // "-rwxr-xr-x": the owner's execute bit is the fourth letter.
+                current.executable = kind == '-' && blank + 4 < attrs.size() && attrs[blank + 4] == 'x';
             }
         }
     }
@@ -232,6 +234,17 @@ bool StreamMember(const std::string& archive, const ArchiveMember& member, const
                                                            number::Integer(child.exitCode()) + ")");
         return false;
     }
+    // The bytes came through a pipe: a program of the archive (an update's)
+    // gets its execute bits here, where the archiver would have set them.
+    if (member.executable) {
+        std::error_code ec;
+        fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add, ec);
+        if (ec) {
+            error = reason::Tagged(reason::kFileWrite, "Cannot make " + target + " executable: " + ec.message());
+            return false;
+        }
+    }
     return true;
 }
 
@@ -278,7 +291,7 @@ bool UnpackPrivately(const std::string& archive, const std::string& folder, std:
             return false;
         }
         const std::string target = options.keepPaths ? e.path : e.path.substr(e.path.find_last_of("/\\") + 1);
-        members.push_back({e.path, target, cap});
+        members.push_back({e.path, target, cap, e.executable});
     }
     // What the listing declares refuses early and cheaply; it bounds nothing.
     if (DeclaredSize(entries) > static_cast<unsigned long long>(total.bytes)) {

@@ -25,6 +25,7 @@ struct ArchiveEntry {
     std::string path;  // as stored, "/" separated
     bool folder = false;
     unsigned long long size = 0;  // the unpacked size the archive declares; all ones when unreadable
+    bool executable = false;      // a unix mode stored with it lets its owner run it
 };
 
 // A bound of the bytes an unpacking writes, and the tag of the reason a
@@ -115,6 +116,7 @@ struct ArchiveMember {
     std::string path;
     std::string target;
     SizeCap cap;
+    bool executable = false;  // unpacked with the execute bits of a new program file
 };
 // Writes `members` into `folder`, which must not exist yet and is created,
 // each through the archiver's standard output with its bytes counted: a
