@@ -278,7 +278,7 @@ bool ExtractBounded(const std::string& archive, const std::string& folder, const
 
 bool UnpackPrivately(const std::string& archive, const std::string& folder, std::vector<ArchiveEntry>& entries,
                      std::string& error, const UnpackOptions& options) {
-    if (!ListArchive(archive, entries, error)) return false;
+    if (!options.listed && !ListArchive(archive, entries, error)) return false;
     if (options.check && !options.check(entries, error)) return false;
     const SizeCap total = options.total.bytes < 0 ? UnpackedSizeCap()
                                                   : SizeCap{options.total.bytes, options.total.tag ? options.total.tag : reason::kArchiveTooLarge};

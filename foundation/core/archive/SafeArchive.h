@@ -95,6 +95,9 @@ struct UnpackOptions {
     std::function<SizeCap(const ArchiveEntry& file)> fileCap;
     // Run on the listing before anything is unpacked.
     ListingCheck check;
+    // The caller has listed the archive into `entries` already: it is not
+    // listed again.
+    bool listed = false;
     UnpackWatch* watch = nullptr;
 };
 

@@ -449,9 +449,7 @@ bool Stage(const std::string& archive, const std::string& base, const std::strin
     // as it is written, and the whole by MaxUnpackedMB.
     UnpackOptions options;
     options.keepPaths = true;
-    options.check = [&](const std::vector<ArchiveEntry>& again, std::string& why) {
-        return ListingMatches(again, staged.listed, why);
-    };
+    options.listed = true;  // the listing read before the manifest
     options.fileCap = [&](const ArchiveEntry& file) {
         if (file.path == kManifest) return manifestCap;
         if (file.path == kSignature) return signatureCap;

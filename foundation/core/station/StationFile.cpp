@@ -287,8 +287,7 @@ bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std:
         return false;
     }
     if (IsStationSessionMarkedElsewhere(path)) return true;
-    StationFileStamp stamp;
-    const XmlDoc doc = ParseStationFile(path, {Blanks::Drop, true, true}, error, &stamp);
+    const XmlDoc doc = ParseStationFile(path, {Blanks::Drop, true, true}, error);
     if (!doc) return false;
     const xmlNodePtr head = FindDescendant(reinterpret_cast<xmlNodePtr>(doc.get()), "HEAD");
     if (!head) {
@@ -296,7 +295,9 @@ bool SetHeadAttributes(const std::string& path, const std::vector<std::pair<std:
         return false;
     }
     for (const auto& [name, value] : values) pub_XML::SetAttribute(doc.get(), head, name, value);
-    return WriteStationFile(doc.get(), path, StationForm::AsLoaded, error, nullptr, &stamp);
+    // The guard is held from the read to the rename: nobody can have written
+    // the file in between, so there is no stamp to compare.
+    return WriteStationFile(doc.get(), path, StationForm::AsLoaded, error);
 }
 
 bool IsLockedFlag(const std::optional<std::string>& value, LockFlagRule rule) {

@@ -166,6 +166,35 @@ void DropIfUnused(const std::string& lockPath) {
     files.erase(it);
 }
 
+// Gives back one hold of the lock on `byte` that `holds` counts; the byte is
+// unlocked with the last one, and the file closed when it holds nothing.
+void Release(const std::string& lockPath, int LockFile::*holds, long byte) {
+    const std::lock_guard<std::mutex> lock(FilesMutex());
+    const auto it = Files().find(lockPath);
+    if (it == Files().end()) return;
+    if (--(it->second.*holds) == 0) UnlockByte(it->second.handle, byte);
+    DropIfUnused(lockPath);
+}
+
+// Whether a program other than this one holds the lock on `byte`, or, with
+// `ownCounts`, this one does; the file is opened for the look only when this
+// process does not have it open already. Nullopt when it cannot be opened.
+std::optional<bool> HeldElsewhere(const std::string& lockPath, int LockFile::*holds, long byte, bool ownCounts) {
+    const std::lock_guard<std::mutex> lock(FilesMutex());
+    const bool knownHere = Files().count(lockPath) > 0;
+    LockFile* entry = Entry(lockPath);
+    if (!entry) return std::nullopt;
+    bool held = ownCounts && entry->*holds > 0;
+#ifdef _WIN32
+    // Taking and giving back at once finds this process's own lock too.
+    held = held || (entry->*holds == 0 && ByteLockedElsewhere(entry->handle, byte));
+#else
+    held = held || ByteLockedElsewhere(entry->handle, byte);
+#endif
+    if (!knownHere) DropIfUnused(lockPath);
+    return held;
+}
+
 }  // namespace
 
 std::string StationLockFilePath(const std::string& path) {
@@ -184,14 +213,7 @@ std::string StationLockFilePath(const std::string& path) {
     return QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral(".lock")).toStdString();
 }
 
-StationGuard::~StationGuard() {
-    const std::lock_guard<std::mutex> lock(FilesMutex());
-    auto& files = Files();
-    const auto it = files.find(m_key);
-    if (it == files.end()) return;
-    if (--it->second.guardHolds == 0) UnlockByte(it->second.handle, kGuardByte);
-    DropIfUnused(m_key);
-}
+StationGuard::~StationGuard() { Release(m_key, &LockFile::guardHolds, kGuardByte); }
 
 std::unique_ptr<StationGuard> GuardStationFile(const std::string& path, int waitMs, bool again) {
     if (path.empty()) return nullptr;
@@ -224,26 +246,13 @@ std::unique_ptr<StationGuard> GuardStationFile(const std::string& path, int wait
 
 std::optional<long long> StationGuardTakenAt(const std::string& path) {
     const std::string lockPath = StationLockFilePath(path);
-    const std::lock_guard<std::mutex> lock(FilesMutex());
-    const bool knownHere = Files().count(lockPath) > 0;
-    LockFile* entry = Entry(lockPath);
-    if (!entry) return std::nullopt;
-    const bool held = entry->guardHolds > 0 || ByteLockedElsewhere(entry->handle, kGuardByte);
-    if (!knownHere) DropIfUnused(lockPath);
-    if (!held) return std::nullopt;
+    if (!HeldElsewhere(lockPath, &LockFile::guardHolds, kGuardByte, true).value_or(false)) return std::nullopt;
     const QFileInfo info(QString::fromStdString(lockPath));
     if (!info.exists()) return std::nullopt;
     return info.lastModified().toSecsSinceEpoch();
 }
 
-StationSessionMark::~StationSessionMark() {
-    const std::lock_guard<std::mutex> lock(FilesMutex());
-    auto& files = Files();
-    const auto it = files.find(m_key);
-    if (it == files.end()) return;
-    if (--it->second.sessionHolds == 0) UnlockByte(it->second.handle, kSessionByte);
-    DropIfUnused(m_key);
-}
+StationSessionMark::~StationSessionMark() { Release(m_key, &LockFile::sessionHolds, kSessionByte); }
 
 std::unique_ptr<StationSessionMark> MarkStationSession(const std::string& path) {
     if (path.empty()) return nullptr;
@@ -262,18 +271,7 @@ std::unique_ptr<StationSessionMark> MarkStationSession(const std::string& path) 
 bool IsStationSessionMarkedElsewhere(const std::string& path) {
     const std::string lockPath = StationLockFilePath(path);
     if (!QFileInfo::exists(QString::fromStdString(lockPath))) return false;
-    const std::lock_guard<std::mutex> lock(FilesMutex());
-    const bool knownHere = Files().count(lockPath) > 0;
-    LockFile* entry = Entry(lockPath);
-    if (!entry) return false;
-    bool elsewhere = false;
-#ifdef _WIN32
-    elsewhere = entry->sessionHolds == 0 && ByteLockedElsewhere(entry->handle, kSessionByte);
-#else
-    elsewhere = ByteLockedElsewhere(entry->handle, kSessionByte);
-#endif
-    if (!knownHere) DropIfUnused(lockPath);
-    return elsewhere;
+    return HeldElsewhere(lockPath, &LockFile::sessionHolds, kSessionByte, false).value_or(false);
 }
 
 }  // namespace vandrel
